@@ -1,0 +1,26 @@
+package com.brisvelutil.ads;
+
+import com.brisvelutil.nativebridge.HostLog;
+
+/** The first ad network, as a desktop stand-in: the banner is only logged, full-screen ads are refused. */
+public final class AdmobBridge {
+    private static boolean initialized;
+
+    private AdmobBridge() {}
+
+    /** Unit ids are service settings: they are checked for presence, never logged. */
+    public static void init(String bannerUnitId, String fullscreenUnitId) {
+        initialized = true;
+        HostLog.info("AdmobBridge: init (banner unit " + (bannerUnitId.isEmpty() ? "missing" : "set")
+                + ", full-screen unit " + (fullscreenUnitId.isEmpty() ? "missing" : "set") + ")");
+    }
+
+    public static void showBanner(String position, String unused) {
+        HostLog.info("AdmobBridge: banner at " + position + (initialized ? "" : " (not initialised)"));
+    }
+
+    public static boolean showFullscreenAd() {
+        HostLog.info("AdmobBridge: no full-screen ads on the desktop");
+        return false;
+    }
+}

@@ -1,0 +1,22 @@
+package com.brisvelutil.ads;
+
+import com.brisvelutil.nativebridge.HostLog;
+
+/** The second ad network, as a desktop stand-in: full-screen ads are refused, videos only logged. */
+public final class ChartboostBridge {
+    private ChartboostBridge() {}
+
+    /** The app id and signature are service settings: never logged. */
+    public static void init(String appId, String appSignature) {
+        HostLog.info("ChartboostBridge: init");
+    }
+
+    public static boolean showFullscreenAd() {
+        HostLog.info("ChartboostBridge: no full-screen ads on the desktop");
+        return false;
+    }
+
+    public static void showRewardVedioAd() {
+        HostLog.info("ChartboostBridge: no rewarded videos on the desktop");
+    }
+}

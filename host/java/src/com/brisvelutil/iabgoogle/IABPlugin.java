@@ -1,0 +1,109 @@
+package com.brisvelutil.iabgoogle;
+
+import com.brisvelutil.nativebridge.HostLog;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
+
+/**
+ * The store's billing plug-in, as a desktop stand-in: a simulated store that reports its events
+ * through the native call-backs from its own thread, as the real billing service does. The
+ * native side hands each event to the game's main thread.
+ *
+ * <p>The outcome of a purchase is "succeed" unless the system property "m3.iab.result" (or,
+ * without it, the environment variable M3_IAB_RESULT) says "fail" or "cancel".
+ */
+public final class IABPlugin {
+    private static final ExecutorService events = Executors.newSingleThreadExecutor(runnable -> {
+        Thread thread = new Thread(runnable, "iab-events");
+        thread.setDaemon(true);
+        return thread;
+    });
+
+    private static volatile boolean initialized;
+    private static volatile String productIds = "";
+    private static volatile String publicKey = "";
+
+    private IABPlugin() {}
+
+    /** Starts billing with the products as a JSON array of ids and the store's public key. */
+    public static void initialize(String productIdsJson, String storePublicKey) {
+        productIds = productIdsJson;
+        publicKey = storePublicKey;
+        initialized = true;
+        HostLog.info("IABPlugin: initialize " + productIdsJson
+                + (storePublicKey.isEmpty() ? " (no public key)" : ""));
+        events.execute(IABPlugin::onServiceStarted);
+    }
+
+    public static boolean isInitialized() {
+        return initialized;
+    }
+
+    public static void purchase(String productId, boolean consumable) {
+        final String outcome = outcome();
+        final boolean known = initialized && productIds.contains("\"" + productId + "\"");
+        HostLog.info("IABPlugin: purchase " + productId + (consumable ? " (consumable)" : "")
+                + " -> " + (known ? outcome : "unknown product"));
+        events.execute(() -> {
+            onTransactionStart();
+            if (known && outcome.equals("succeed")) {
+                onPurchaseSucceed(productId);
+            } else {
+                onPurchaseFail();
+            }
+            onTransactionEnd();
+        });
+    }
+
+    public static void shutdown() {
+        initialized = false;
+        HostLog.info("IABPlugin: shutdown");
+    }
+
+    /** The product list last handed to initialize (for tests and the developer). */
+    public static String lastProductIds() {
+        return productIds;
+    }
+
+    /** The public key last handed to initialize (for tests; never logged). */
+    public static String lastPublicKey() {
+        return publicKey;
+    }
+
+    /** Waits until every event reported so far has been delivered; false on time-out. */
+    public static boolean drainEvents(long timeoutMs) {
+        try {
+            Future<?> marker = events.submit(() -> {});
+            marker.get(timeoutMs, TimeUnit.MILLISECONDS);
+            return true;
+        } catch (Exception e) {
+            return false;
+        }
+    }
+
+    private static String outcome() {
+        String value = System.getProperty("m3.iab.result");
+        if (value == null) {
+            value = System.getenv("M3_IAB_RESULT");
+        }
+        if (value == null || value.isEmpty()) {
+            return "succeed";
+        }
+        return value;
+    }
+
+    private static native void onServiceStarted();
+
+    private static native void onPurchaseSucceed(String productId);
+
+    private static native void onPurchaseFail();
+
+    private static native void onTransactionStart();
+
+    private static native void onTransactionEnd();
+
+    private static native void onItemData(
+            String productId, String text1, String text2, String text3, int number);
+}
