@@ -1,0 +1,7 @@
+#include "tools/art/Recipes.h"
+
+namespace art {
+
+void registerEffectRecipes() {}
+
+} // namespace art

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Drawing helpers shared by every art recipe: colours, paths, and the lit look (soft shadow,
+// gradient body, dark outline, gloss) that gives the game its friendly, polished style.
+namespace art {
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+Rgb hex(std::uint32_t rgb);
+Rgb mix(Rgb a, Rgb b, double t);
+Rgb lighter(Rgb c, double t); // towards white
+Rgb darker(Rgb c, double t);  // towards black
+
+void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
+
+// A drawing target: an ARGB image surface with its cairo context.
+class Canvas {
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    cairo_t* cr() const { return m_cr; }
+    cairo_surface_t* surface() const { return m_surface; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    double cx() const { return m_width / 2.0; }
+    double cy() const { return m_height / 2.0; }
+
+private:
+    int m_width;
+    int m_height;
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+};
+
+using PathFn = std::function<void(cairo_t*)>;
+
+// Paths (added to the current path; the caller fills or strokes).
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void polygon(cairo_t* cr, double cx, double cy, double r, int sides, double rotation);
+void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+          double rotation);
+void heart(cairo_t* cr, double cx, double cy, double size);
+void drop(cairo_t* cr, double cx, double cy, double r);
+
+// Box-blurs an image surface in place (three passes approximate a gaussian).
+void blur(cairo_surface_t* surface, int radius);
+
+// A blurred copy of the shape in colour c under everything drawn afterwards.
+void softShadow(Canvas& c, const PathFn& path, double dx, double dy, int radius, double alpha,
+                Rgb colour = Rgb{0, 0, 0});
+// A blurred halo of the shape, drawn additively-looking with the given alpha.
+void glow(Canvas& c, const PathFn& path, int radius, Rgb colour, double alpha);
+
+struct LitStyle {
+    double outline = 3.0; // width of the dark rim
+    double gloss = 0.55;  // strength of the upper highlight
+    double shadow = 0.35; // alpha of the drop shadow; 0 for none
+    int shadowBlur = 3;
+    double shadowOffset = 3.0;
+    bool sparkle = true; // a small star-shaped glint on the highlight
+};
+
+// The house style: drop shadow, radial body from light to dark, dark rim, upper gloss and glint.
+void litShape(Canvas& c, const PathFn& path, Rgb base, const LitStyle& style = LitStyle{});
+
+// A small four-pointed glint.
+void glint(cairo_t* cr, double x, double y, double size, double alpha);
+
+// Text with an outline, centred on (x, y). The face is the bundled bold sans face.
+void outlinedText(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb fill,
+                  Rgb outline, double outlineWidth, double shadowAlpha = 0.35);
+// Width of the text at that size, for fitting.
+double textWidth(cairo_t* cr, const std::string& text, double size);
+
+// Lit panel with rounded corners: the base of windows, bars, buttons and tiles.
+void panel(Canvas& c, double x, double y, double w, double h, double radius, Rgb base,
+           double outline = 3.0, double shadow = 0.3);
+
+} // namespace art
