@@ -1,0 +1,7 @@
+#include "Classes/TQEnergyManager.h"
+
+void TQEnergyManager::savePowerData() {
+    if (m_saveCallback) {
+        m_saveCallback();
+    }
+}

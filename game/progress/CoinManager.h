@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Classes/TQCoinManager.h"
+
+// The game's coins and gems; every accepted change is saved with the energy.
+class CoinManager : public TQCoinManager {
+public:
+    static CoinManager* getInstance();
+
+    void saveData() override;
+
+    // Both amounts back to 0; tests.
+    void reset() { m_currentCoin = m_currentGem = 0; }
+
+private:
+    CoinManager() = default;
+};

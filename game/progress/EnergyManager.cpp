@@ -1,0 +1,67 @@
+#include "game/progress/EnergyManager.h"
+
+#include "engine/platform/Clock.h"
+
+#include <algorithm>
+
+namespace {
+
+std::int32_t nowSeconds() {
+    return static_cast<std::int32_t>(engine::getClock().nowSeconds());
+}
+
+} // namespace
+
+EnergyManager* EnergyManager::getInstance() {
+    static EnergyManager* instance = new EnergyManager();
+    return instance;
+}
+
+void EnergyManager::setPower(std::int32_t power) {
+    if (power > m_maxPower) {
+        m_lastRecoveryTime = nowSeconds();
+        power = m_maxPower;
+    }
+    m_power = power;
+}
+
+std::int32_t EnergyManager::checkPowerRecovery() {
+    return checkPowerRecovery([this] { savePowerData(); });
+}
+
+std::int32_t EnergyManager::checkPowerRecovery(const std::function<void()>& onCredited) {
+    // 64-bit arithmetic: a clock far from the saved time must not overflow.
+    const std::int64_t elapsed = static_cast<std::int64_t>(nowSeconds()) - m_lastRecoveryTime;
+    // Truncation toward zero: a clock set backwards credits nothing and moves nothing.
+    const std::int64_t points = elapsed / kRecoveryInterval;
+    if (points > 0) {
+        m_lastRecoveryTime =
+            static_cast<std::int32_t>(m_lastRecoveryTime + points * kRecoveryInterval);
+        const std::int64_t power = std::min<std::int64_t>(m_power + points, m_maxPower + 1);
+        setPower(static_cast<std::int32_t>(power));
+        if (onCredited) {
+            onCredited();
+        }
+    }
+    return static_cast<std::int32_t>(elapsed - points * kRecoveryInterval);
+}
+
+bool EnergyManager::costPower(std::int32_t amount) {
+    if (m_power >= m_maxPower) {
+        // Recovery time is not banked while the bar is full.
+        m_lastRecoveryTime = nowSeconds();
+    }
+    checkPowerRecovery();
+    if (m_power < amount) {
+        return false;
+    }
+    setPower(m_power - amount);
+    return true;
+}
+
+void EnergyManager::reset() {
+    m_saveCallback = nullptr;
+    m_lastRecoveryTime = 0;
+    m_power = 0;
+    m_maxPower = 0;
+}
