@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "game/board/BoardCodes.h"
+#include "game/board/ElementBase.h"
+
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+// One board cell: its block code (bottom kind, mid layers, top layers), the questions the
+// rules ask about it, what a hit does to its layers, and its drawing on the HUD's board
+// layers. One exists per cell for the whole level; the predicates are pure functions of the
+// code, so they work without any drawing.
+class BlockObject : public engine::Ref, public ElementBase {
+public:
+    BlockObject() = default;
+    ~BlockObject() override;
+
+    // -- fields of the code
+    int getParam() const { return board::blockField(m_code, board::FIELD_PARAM); }
+    BLOCK_BOTTOM_TYPE getBottomType() const {
+        return static_cast<BLOCK_BOTTOM_TYPE>(board::blockField(m_code, board::FIELD_BOTTOM));
+    }
+    BLOCK_TOP_TYPE getTopType() const {
+        return static_cast<BLOCK_TOP_TYPE>(board::blockField(m_code, board::FIELD_TOP_TYPE));
+    }
+    int getTopNum() const { return board::blockField(m_code, board::FIELD_TOP_NUM); }
+    BLOCK_MID_TYPE getMidType() const {
+        return static_cast<BLOCK_MID_TYPE>(board::blockField(m_code, board::FIELD_MID_TYPE));
+    }
+    int getMidNum() const { return board::blockField(m_code, board::FIELD_MID_NUM); }
+    // Writing a different value marks the top (or mid) for redrawing by `resetBlock`.
+    void setTopType(BLOCK_TOP_TYPE type);
+    void setTopNum(int num);
+    void setMidType(BLOCK_MID_TYPE type);
+    void setMidNum(int num);
+    // Fixed-start marker: the level's starting piece here is kept exactly while dealing.
+    bool IsNewWithGem() const { return board::blockField(m_code, board::FIELD_NEW_WITH_GEM) == 1; }
+    void setIsNewWithGem(bool fixed);
+    // Replaces the whole code without drawing.
+    void setCode(int code) { m_code = code; }
+
+    // -- predicates: true when both the bottom kind and the top kind allow it.
+    bool isMatchColor() const;
+    bool canMoveIn() const;
+    bool canMoveOut() const;
+    bool canDoorMoveIn() const;
+    bool canInsertGem() const;
+    // `dir` is the edge of this cell that the piece crosses.
+    bool canMoveOutFromDir(ROPE_DIR dir) const;
+    bool canMoveInFromDir(ROPE_DIR dir) const;
+    bool isSpawner() const { return board::isSpawnerBottom(getBottomType()); }
+
+    // -- set-up and drawing
+    void create(int code);
+    // The HUD's four board layers, lowest first: bottom, mid, top, effect.
+    void setBlockLayer(engine::Node* bottom, engine::Node* mid, engine::Node* top,
+                       engine::Node* effect);
+    void resetBlock();
+    void drawBottom();
+    void drawMid();
+    void drawTop();
+
+    // -- hits
+    // A hit on the cell; returns whether the piece standing here is hit too.
+    bool Bomb();
+    void BombTop();
+    void BombMid();
+    void newTop(BLOCK_TOP_TYPE kind, int num);
+    void moveTopToBlockObject(BlockObject* dst);
+    void moveTop();
+
+    // Per-frame: clears the frame flags and runs down the hold timer.
+    void update(float dt);
+    // Holds the piece here (nothing moves into, out of or through the cell) for `seconds`.
+    void hold(float seconds);
+
+    void playDoorAnimation();
+    void playCoilGunAnimation();
+
+    // -- state read by the rules
+    bool isHolding() const { return m_holding; }
+    float getHoldTime() const { return m_holdTime; }
+    bool isTopMoving() const { return m_topMoving; }
+    bool m_topMovedNow = false;     // a moving top (virus) arrived here this frame
+    bool m_topProtectedNow = false; // a top just hatched here and cannot be hit yet
+    bool m_topNewThisMove = false;  // a top was placed here during the present move
+
+    // Sprites, for the rules that animate tops and for tests.
+    const std::vector<engine::RefPtr<engine::Node>>& getTopSprites() const { return m_sprites; }
+    const std::vector<engine::RefPtr<engine::Node>>& getMidSprites() const { return m_midSprites; }
+    engine::Node* getOverlay() const { return m_overlay.get(); }
+
+private:
+    void clearTopSprites();
+    void clearMidSprites();
+    void clearBottomSprites();
+    void playTopBurst(int kind);
+
+    std::vector<engine::RefPtr<engine::Node>> m_sprites;       // top sprites
+    std::vector<engine::RefPtr<engine::Node>> m_midSprites;    // mid sprites
+    std::vector<engine::RefPtr<engine::Node>> m_bottomSprites; // bottom drawing
+    engine::RefPtr<engine::Node> m_bottomLayer, m_midLayer, m_topLayer, m_boardFxLayer;
+    engine::RefPtr<engine::Node> m_overlay; // door glow, dirt source piece or coil-gun barrel
+    bool m_topDirty = false;
+    bool m_midDirty = false;
+    bool m_topHitNow = false;
+    bool m_midHitNow = false;
+    bool m_holding = false;
+    float m_holdTime = 0;
+    bool m_topMoving = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "game/board/BlockObject.h"
+#include "game/board/GameEnums.h"
+#include "game/board/GameRecords.h"
+#include "game/board/GemObject.h"
+
+#include <array>
+#include <vector>
+
+// The board of the level in play: the 90 cells, the 90 pieces, the goal counters, the limits
+// and the delayed creations. One instance, made on first use; the game scene destroys it
+// (`clearInstance`) before it builds a level, so every level starts from a fresh board.
+class GameBase {
+public:
+    static GameBase* getInstance();
+    // Null when no board exists.
+    static GameBase* peekInstance();
+    static void clearInstance();
+
+    // Neighbour of `index` in `dir`, or -1.
+    static int getPosByDirection(int index, DIRECTION_TYPE dir);
+
+    // False when no goal is set; else true when every slot has reached its target.
+    bool Win_Condition_Finished() const;
+    // Every chameleon gem takes a new colour.
+    void changeRandomGemColors();
+    void changeRandomGemColor(int index);
+
+    BlockObject* block(int index) const { return m_blocks[index]; }
+    GemObject* gem(int index) const { return m_gems[index]; }
+
+    std::array<BlockObject*, BOARD_CELLS> m_blocks{};
+    std::array<GemObject*, BOARD_CELLS> m_gems{};
+    std::array<int, WIN_CONDITION_COUNT> m_winTarget{};
+    std::array<float, LOSE_CONDITION_COUNT> m_loseLimit{};
+    std::array<int, WIN_CONDITION_COUNT> m_winCurrent{};
+    std::array<float, LOSE_CONDITION_COUNT> m_loseLeft{};
+    std::vector<engine::RefPtr<DelayGemCreate>> m_delayGemCreates;
+
+    GameBase(const GameBase&) = delete;
+    GameBase& operator=(const GameBase&) = delete;
+
+private:
+    GameBase();
+    ~GameBase();
+};
