@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+// A timed change of a node. Actions advance by frame time through `step(dt)`, which returns
+// the part of dt left over after the action finished, so that a sequence hands the rest of a
+// frame to its next action and durations add up exactly.
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual bool isDone() const { return m_done; }
+    // Advances by dt; returns the unused remainder (0 while still running).
+    virtual float step(float dt) = 0;
+    // Applies progress t (0..1) for interval actions; instant actions apply themselves.
+    virtual void update(float t) {}
+
+    Node* getTarget() const { return m_target; }
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+protected:
+    Node* m_target = nullptr;
+    Node* m_originalTarget = nullptr;
+    int m_tag = INVALID_TAG;
+    bool m_done = false;
+};
+
+// An action that ends: instant (duration 0) or interval.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+
+protected:
+    float m_duration = 0;
+};
+
+// An action with a duration; progress goes from 0 at the start to 1 in the frame in which the
+// duration is reached.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    float step(float dt) override;
+    float getElapsed() const { return static_cast<float>(m_elapsed); }
+
+protected:
+    bool initWithDuration(float duration);
+    double m_elapsed = 0;
+};
+
+// Runs its effect once, at the moment it is reached.
+class ActionInstant : public FiniteTimeAction {
+public:
+    float step(float dt) override;
+
+protected:
+    virtual void execute() = 0;
+};
+
+// Repeats an interval action for ever; never done.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    bool init(ActionInterval* action);
+    ~RepeatForever() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override { return false; }
+    float step(float dt) override;
+    ActionInterval* getInnerAction() const { return m_inner; }
+
+private:
+    ActionInterval* m_inner = nullptr;
+};
+
+} // namespace engine

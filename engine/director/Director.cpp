@@ -1,0 +1,204 @@
+#include "engine/director/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()),
+      m_actionManager(std::make_unique<ActionManager>()),
+      m_eventDispatcher(std::make_unique<EventDispatcher>()),
+      m_renderer(std::make_unique<HeadlessRenderer>()) {}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    m_renderer = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
+}
+
+// -- scenes ---------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || m_runningScene) {
+        return;
+    }
+    scene->retain();
+    m_sceneStack.push_back(scene);
+    m_runningScene = scene;
+    scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        return;
+    }
+    if (!m_runningScene && m_sceneStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (m_nextScene) {
+        m_nextScene->release();
+    }
+    m_nextScene = scene;
+    m_pending = PendingChange::REPLACE;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        return;
+    }
+    if (!m_runningScene && m_sceneStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (m_nextScene) {
+        m_nextScene->release();
+    }
+    m_nextScene = scene;
+    m_pending = PendingChange::PUSH;
+}
+
+void Director::popScene() {
+    if (m_sceneStack.size() <= 1) {
+        end();
+        return;
+    }
+    if (m_nextScene) {
+        m_nextScene->release();
+        m_nextScene = nullptr;
+    }
+    m_pending = PendingChange::POP;
+}
+
+void Director::applyPendingScene() {
+    PendingChange change = m_pending;
+    m_pending = PendingChange::NONE;
+    switch (change) {
+    case PendingChange::NONE:
+        return;
+    case PendingChange::REPLACE: {
+        Scene* old = m_sceneStack.back();
+        m_sceneStack.back() = m_nextScene;
+        old->onExit();
+        old->cleanup();
+        old->release();
+        break;
+    }
+    case PendingChange::PUSH:
+        m_runningScene->onExit();
+        m_sceneStack.push_back(m_nextScene);
+        break;
+    case PendingChange::POP: {
+        Scene* old = m_sceneStack.back();
+        m_sceneStack.pop_back();
+        old->onExit();
+        old->cleanup();
+        old->release();
+        break;
+    }
+    }
+    m_nextScene = nullptr;
+    m_runningScene = m_sceneStack.back();
+    if (!m_runningScene->isRunning()) {
+        m_runningScene->onEnter();
+    }
+}
+
+void Director::end() {
+    m_ended = true;
+    m_pending = PendingChange::NONE;
+    if (m_nextScene) {
+        m_nextScene->release();
+        m_nextScene = nullptr;
+    }
+}
+
+void Director::reset() {
+    m_pending = PendingChange::NONE;
+    if (m_nextScene) {
+        m_nextScene->release();
+        m_nextScene = nullptr;
+    }
+    while (!m_sceneStack.empty()) {
+        Scene* scene = m_sceneStack.back();
+        m_sceneStack.pop_back();
+        if (scene->isRunning()) {
+            scene->onExit();
+        }
+        scene->cleanup();
+        scene->release();
+    }
+    m_runningScene = nullptr;
+    m_ended = false;
+    m_paused = false;
+    m_eventDispatcher->removeAllEventListeners();
+    m_actionManager->removeAllActions();
+    m_scheduler->unscheduleAll();
+    AutoreleasePool::getInstance()->drain();
+}
+
+// -- frame ----------------------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    if (m_ended) {
+        // The scene stack goes away once the host has left its loop.
+        if (!m_sceneStack.empty()) {
+            reset();
+            m_ended = true;
+        }
+        return;
+    }
+    if (!m_paused) {
+        applyPendingScene();
+        m_totalTime += dt;
+        ++m_totalFrames;
+        // Actions first: an action started during this frame's updates begins next frame.
+        m_actionManager->update(dt);
+        m_scheduler->update(dt);
+        drawScene();
+    }
+    AutoreleasePool::getInstance()->drain();
+}
+
+void Director::drawScene() {
+    m_renderer->beginFrame(m_clearColor);
+    if (m_runningScene) {
+        m_runningScene->visit(*m_renderer, AffineTransform::IDENTITY, 255);
+    }
+    m_renderer->endFrame();
+}
+
+void Director::pause() { m_paused = true; }
+void Director::resume() { m_paused = false; }
+
+// -- resolution -----------------------------------------------------------------------------
+
+void Director::setFrameSize(const Size& pixels) { m_frameSize = pixels; }
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    m_designSize = Size(width, height);
+}
+
+Vec2 Director::getResolutionScale() const {
+    if (m_designSize.width <= 0 || m_designSize.height <= 0) {
+        return {1, 1};
+    }
+    return {m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height};
+}
+
+Vec2 Director::convertToDesign(const Vec2& pixel) const {
+    Vec2 scale = getResolutionScale();
+    return {pixel.x / scale.x, m_designSize.height - pixel.y / scale.y};
+}
+
+} // namespace engine
