@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 std::atomic<JavaVM*> g_javaVM{nullptr};
+JniHelper::LookupObserver g_lookupObserver;
 
 // Detaches a thread that JniHelper attached when that thread ends.
 struct ThreadAttachment {
@@ -111,9 +112,27 @@ bool JniHelper::clearException(JNIEnv* env) {
     return true;
 }
 
+void JniHelper::setLookupObserver(LookupObserver observer) {
+    g_lookupObserver = std::move(observer);
+}
+
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
                                     const char* methodName, const char* signature) {
     info = JniMethodInfo{};
+    if (!findStaticMethod(info, className, methodName, signature)) {
+        if (g_lookupObserver && className && methodName && signature) {
+            g_lookupObserver(className, methodName, signature, false);
+        }
+        return false;
+    }
+    if (g_lookupObserver) {
+        g_lookupObserver(className, methodName, signature, true);
+    }
+    return true;
+}
+
+bool JniHelper::findStaticMethod(JniMethodInfo& info, const char* className, const char* methodName,
+                                 const char* signature) {
     if (!className || !methodName || !signature) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -36,8 +37,17 @@ public:
     // A Java string to UTF-8; "" for null or on a conversion error.
     static std::string jstring2string(JNIEnv* env, jstring text);
 
+    // Tests watch every static method lookup (class, name, signature, found); empty to stop.
+    using LookupObserver = std::function<void(const char* className, const char* methodName,
+                                              const char* signature, bool found)>;
+    static void setLookupObserver(LookupObserver observer);
+
     // Clears and logs a pending Java exception; true when there was one.
     static bool clearException(JNIEnv* env);
+
+private:
+    static bool findStaticMethod(JniMethodInfo& info, const char* className, const char* methodName,
+                                 const char* signature);
 };
 
 } // namespace engine

@@ -1,0 +1,100 @@
+#include "Classes/NativeBridge/Payment/Loader.h"
+
+#include "Classes/NativeBridge/TQServiceAssert.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <string>
+
+namespace TQPayment {
+
+Manager* Loader::globalManager = nullptr;
+
+namespace {
+
+const char* const kStoreKey = "android_google";
+
+std::string stringMember(const rapidjson::Value& object, const char* key) {
+    auto found = object.FindMember(key);
+    if (found == object.MemberEnd() || !found->value.IsString()) {
+        return "";
+    }
+    return std::string(found->value.GetString(), found->value.GetStringLength());
+}
+
+// One catalogue element as a product, or null when the element is skipped.
+Product* readProduct(const rapidjson::Value& element) {
+    if (!element.IsObject()) {
+        TQ_SERVICE_ASSERT(false, "catalogue element is not an object");
+        return nullptr;
+    }
+    const std::string type = stringMember(element, "type");
+    std::string productId;
+    if (auto ids = element.FindMember("productIds");
+        ids != element.MemberEnd() && ids->value.IsObject()) {
+        productId = stringMember(ids->value, kStoreKey);
+    }
+    if (productId.empty()) {
+        TQ_SERVICE_ASSERT(false, "catalogue element without a store product id");
+        return nullptr;
+    }
+
+    Product* product = nullptr;
+    if (type == "non-consumable") {
+        product = new Product(productId);
+    } else if (type == "consumable") {
+        float quantity = 0;
+        if (auto found = element.FindMember("quantity");
+            found != element.MemberEnd() && found->value.IsNumber()) {
+            quantity = static_cast<float>(found->value.GetDouble());
+        }
+        TQ_SERVICE_ASSERT(quantity > 0, "consumable quantity must be greater than 0");
+        product = new ProductConsumable(productId, quantity);
+    } else {
+        TQ_SERVICE_ASSERT(false, "unknown product type");
+        return nullptr;
+    }
+    engine::log("init product Id: %s", productId.c_str());
+    return product;
+}
+
+} // namespace
+
+Loader::Loader(const char* path) : m_manager(new Manager()) {
+    load(path ? path : "");
+}
+
+void Loader::load(const char* path) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        engine::log("[Payment] product catalogue %s not found; the store is empty", path);
+        return;
+    }
+    const std::string text = files->getStringFromFile(path);
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError()) {
+        engine::log("[Payment] product catalogue %s is not valid JSON (%s at offset %zu); the "
+                    "store is empty",
+                    path, rapidjson::GetParseError_En(document.GetParseError()),
+                    document.GetErrorOffset());
+        return;
+    }
+    if (!document.IsArray()) {
+        engine::log("[Payment] product catalogue %s is not a list; the store is empty", path);
+        return;
+    }
+    for (const rapidjson::Value& element : document.GetArray()) {
+        if (element.IsNull()) {
+            break;
+        }
+        if (Product* product = readProduct(element)) {
+            m_manager->addProduct(product, stringMember(element, "name"));
+        }
+    }
+}
+
+} // namespace TQPayment
