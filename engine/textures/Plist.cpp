@@ -1,0 +1,615 @@
+#include "engine/textures/Plist.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+namespace engine {
+
+// -- values
+
+PlistValue PlistValue::makeString(std::string text) {
+    PlistValue value;
+    value.m_type = Type::STRING;
+    value.m_text = std::move(text);
+    return value;
+}
+
+PlistValue PlistValue::makeInteger(std::int64_t number) {
+    PlistValue value;
+    value.m_type = Type::INTEGER;
+    value.m_integer = number;
+    value.m_real = static_cast<double>(number);
+    return value;
+}
+
+PlistValue PlistValue::makeReal(double number) {
+    PlistValue value;
+    value.m_type = Type::REAL;
+    value.m_real = number;
+    value.m_integer = static_cast<std::int64_t>(number);
+    return value;
+}
+
+PlistValue PlistValue::makeBoolean(bool flag) {
+    PlistValue value;
+    value.m_type = Type::BOOLEAN;
+    value.m_boolean = flag;
+    return value;
+}
+
+PlistValue PlistValue::makeArray(std::vector<PlistValue> items) {
+    PlistValue value;
+    value.m_type = Type::ARRAY;
+    value.m_items = std::move(items);
+    return value;
+}
+
+PlistValue PlistValue::makeDict(std::vector<PlistEntry> entries) {
+    PlistValue value;
+    value.m_type = Type::DICT;
+    // Stable sort, then keep the last of equal keys.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const PlistEntry& l, const PlistEntry& r) { return l.key < r.key; });
+    for (auto& entry : entries) {
+        if (!value.m_entries.empty() && value.m_entries.back().key == entry.key) {
+            value.m_entries.back() = std::move(entry);
+        } else {
+            value.m_entries.push_back(std::move(entry));
+        }
+    }
+    return value;
+}
+
+namespace {
+
+bool parseDouble(std::string_view text, double& out) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return false;
+    }
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string PlistValue::asString(const std::string& fallback) const {
+    switch (m_type) {
+    case Type::STRING:
+        return m_text;
+    case Type::INTEGER:
+        return std::to_string(m_integer);
+    case Type::REAL: {
+        char buffer[32];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, m_real);
+        return error == std::errc() ? std::string(buffer, end) : fallback;
+    }
+    case Type::BOOLEAN:
+        return m_boolean ? "true" : "false";
+    default:
+        return fallback;
+    }
+}
+
+double PlistValue::asReal(double fallback) const {
+    switch (m_type) {
+    case Type::INTEGER:
+    case Type::REAL:
+        return m_real;
+    case Type::BOOLEAN:
+        return m_boolean ? 1 : 0;
+    case Type::STRING: {
+        double number = 0;
+        return parseDouble(m_text, number) ? number : fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
+std::int64_t PlistValue::asInteger(std::int64_t fallback) const {
+    if (m_type == Type::INTEGER) {
+        return m_integer;
+    }
+    double number = asReal(static_cast<double>(fallback));
+    return static_cast<std::int64_t>(number);
+}
+
+bool PlistValue::asBool(bool fallback) const {
+    switch (m_type) {
+    case Type::BOOLEAN:
+        return m_boolean;
+    case Type::INTEGER:
+    case Type::REAL:
+        return m_real != 0;
+    case Type::STRING:
+        if (m_text == "true" || m_text == "YES" || m_text == "1") {
+            return true;
+        }
+        if (m_text == "false" || m_text == "NO" || m_text == "0") {
+            return false;
+        }
+        return fallback;
+    default:
+        return fallback;
+    }
+}
+
+const PlistValue* PlistValue::find(std::string_view key) const {
+    if (m_type != Type::DICT) {
+        return nullptr;
+    }
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                               [](const PlistEntry& entry, std::string_view k) {
+                                   return std::string_view(entry.key) < k;
+                               });
+    return it != m_entries.end() && it->key == key ? &it->value : nullptr;
+}
+
+std::string PlistValue::stringFor(std::string_view key, const std::string& fallback) const {
+    const PlistValue* value = find(key);
+    return value ? value->asString(fallback) : fallback;
+}
+
+double PlistValue::realFor(std::string_view key, double fallback) const {
+    const PlistValue* value = find(key);
+    return value ? value->asReal(fallback) : fallback;
+}
+
+std::int64_t PlistValue::integerFor(std::string_view key, std::int64_t fallback) const {
+    const PlistValue* value = find(key);
+    return value ? value->asInteger(fallback) : fallback;
+}
+
+bool PlistValue::boolFor(std::string_view key, bool fallback) const {
+    const PlistValue* value = find(key);
+    return value ? value->asBool(fallback) : fallback;
+}
+
+const std::vector<PlistEntry>& PlistValue::entries() const {
+    return m_entries;
+}
+
+// -- the XML reader: a small recursive-descent parser for the plist subset of XML.
+
+namespace {
+
+constexpr int MAX_DEPTH = 64;
+
+class PlistReader {
+public:
+    explicit PlistReader(std::string_view xml) : m_xml(xml) {}
+
+    PlistResult run() {
+        PlistResult result;
+        skipMisc();
+        if (atEnd()) {
+            result.error = "empty document";
+            return result;
+        }
+        bool wrapped = false;
+        Tag tag;
+        std::size_t mark = m_pos;
+        if (!readTag(tag)) {
+            result.error = m_error;
+            return result;
+        }
+        if (tag.name == "plist" && !tag.closing) {
+            wrapped = true;
+            if (tag.selfClosing) {
+                result.error = where() + "empty <plist>";
+                return result;
+            }
+        } else {
+            m_pos = mark;
+        }
+        if (!readValue(result.value, 0)) {
+            result.error = m_error;
+            result.value = PlistValue();
+            return result;
+        }
+        skipMisc();
+        if (wrapped && !expectClosing("plist")) {
+            result.error = m_error;
+            result.value = PlistValue();
+            return result;
+        }
+        skipMisc();
+        if (!atEnd()) {
+            result.error = where() + "unexpected content after the root value";
+            result.value = PlistValue();
+        }
+        return result;
+    }
+
+private:
+    struct Tag {
+        std::string name;
+        bool closing = false;
+        bool selfClosing = false;
+    };
+
+    bool atEnd() const { return m_pos >= m_xml.size(); }
+
+    std::string where() const {
+        int line =
+            1 +
+            static_cast<int>(std::count(
+                m_xml.begin(),
+                m_xml.begin() + static_cast<std::ptrdiff_t>(std::min(m_pos, m_xml.size())), '\n'));
+        return "line " + std::to_string(line) + ": ";
+    }
+
+    bool fail(const std::string& message) {
+        if (m_error.empty()) {
+            m_error = where() + message;
+        }
+        return false;
+    }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    void skipSpace() {
+        while (!atEnd() && isSpace(m_xml[m_pos])) {
+            ++m_pos;
+        }
+    }
+
+    bool startsWith(std::string_view prefix) const {
+        return m_xml.substr(m_pos, prefix.size()) == prefix;
+    }
+
+    // Skips white space, comments, the XML declaration, processing instructions and DOCTYPE.
+    void skipMisc() {
+        for (;;) {
+            skipSpace();
+            std::string_view close;
+            if (startsWith("<!--")) {
+                close = "-->";
+            } else if (startsWith("<?")) {
+                close = "?>";
+            } else if (startsWith("<!DOCTYPE") || startsWith("<!doctype")) {
+                close = ">";
+            } else {
+                return;
+            }
+            std::size_t end = m_xml.find(close, m_pos + 2);
+            m_pos = end == std::string_view::npos ? m_xml.size() : end + close.size();
+        }
+    }
+
+    // Reads one tag; attributes are skipped.
+    bool readTag(Tag& tag) {
+        if (atEnd() || m_xml[m_pos] != '<') {
+            return fail(atEnd() ? "unexpected end of document" : "'<' expected");
+        }
+        std::size_t end = m_xml.find('>', m_pos);
+        if (end == std::string_view::npos) {
+            return fail("unterminated tag");
+        }
+        std::string_view inner = m_xml.substr(m_pos + 1, end - m_pos - 1);
+        tag = Tag();
+        if (!inner.empty() && inner.front() == '/') {
+            tag.closing = true;
+            inner.remove_prefix(1);
+        }
+        if (!inner.empty() && inner.back() == '/') {
+            tag.selfClosing = true;
+            inner.remove_suffix(1);
+        }
+        std::size_t nameEnd = 0;
+        while (nameEnd < inner.size() && !isSpace(inner[nameEnd])) {
+            ++nameEnd;
+        }
+        tag.name = std::string(inner.substr(0, nameEnd));
+        if (tag.name.empty()) {
+            return fail("tag without a name");
+        }
+        m_pos = end + 1;
+        return true;
+    }
+
+    bool expectClosing(const std::string& name) {
+        skipMisc();
+        Tag tag;
+        if (!readTag(tag)) {
+            return false;
+        }
+        if (!tag.closing || tag.name != name) {
+            return fail("</" + name + "> expected, found <" + (tag.closing ? "/" : "") + tag.name +
+                        ">");
+        }
+        return true;
+    }
+
+    // Character data up to the next '<', with entities decoded.
+    bool readText(std::string& out) {
+        std::size_t end = m_xml.find('<', m_pos);
+        if (end == std::string_view::npos) {
+            return fail("unexpected end of document");
+        }
+        std::string_view raw = m_xml.substr(m_pos, end - m_pos);
+        out.clear();
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                out += raw[i];
+                continue;
+            }
+            std::size_t semi = raw.find(';', i);
+            if (semi == std::string_view::npos) {
+                return fail("unterminated entity");
+            }
+            std::string_view name = raw.substr(i + 1, semi - i - 1);
+            if (name == "amp") {
+                out += '&';
+            } else if (name == "lt") {
+                out += '<';
+            } else if (name == "gt") {
+                out += '>';
+            } else if (name == "quot") {
+                out += '"';
+            } else if (name == "apos") {
+                out += '\'';
+            } else if (name.size() > 1 && name[0] == '#') {
+                bool hex = name[1] == 'x' || name[1] == 'X';
+                std::string_view digits = name.substr(hex ? 2 : 1);
+                unsigned int code = 0;
+                auto [p, error] = std::from_chars(digits.data(), digits.data() + digits.size(),
+                                                  code, hex ? 16 : 10);
+                if (error != std::errc() || p != digits.data() + digits.size() || code > 0x10FFFF) {
+                    return fail("bad character reference");
+                }
+                appendUtf8(out, code);
+            } else {
+                return fail("unknown entity &" + std::string(name) + ";");
+            }
+            i = semi;
+        }
+        m_pos = end;
+        return true;
+    }
+
+    static void appendUtf8(std::string& out, unsigned int code) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    // The text of a simple element whose opening tag was read: "<tag>text</tag>".
+    bool readElementText(const Tag& tag, std::string& out) {
+        out.clear();
+        if (tag.selfClosing) {
+            return true;
+        }
+        if (!readText(out)) {
+            return false;
+        }
+        return expectClosing(tag.name);
+    }
+
+    bool readValue(PlistValue& value, int depth) {
+        if (depth > MAX_DEPTH) {
+            return fail("nesting too deep");
+        }
+        skipMisc();
+        Tag tag;
+        if (!readTag(tag)) {
+            return false;
+        }
+        if (tag.closing) {
+            return fail("a value expected, found </" + tag.name + ">");
+        }
+        const std::string& name = tag.name;
+        if (name == "dict") {
+            return readDict(tag, value, depth);
+        }
+        if (name == "array") {
+            return readArray(tag, value, depth);
+        }
+        if (name == "true" || name == "false") {
+            if (!tag.selfClosing && !expectClosing(name)) {
+                return false;
+            }
+            value = PlistValue::makeBoolean(name == "true");
+            return true;
+        }
+        std::string text;
+        if (name == "string" || name == "date" || name == "data") {
+            if (!readElementText(tag, text)) {
+                return false;
+            }
+            value = PlistValue::makeString(std::move(text));
+            return true;
+        }
+        if (name == "integer" || name == "real") {
+            if (!readElementText(tag, text)) {
+                return false;
+            }
+            double number = 0;
+            if (!parseDouble(text, number)) {
+                return fail("<" + name + "> holds no number: \"" + text + "\"");
+            }
+            if (name == "integer") {
+                std::int64_t integer = 0;
+                std::string_view digits = text;
+                while (!digits.empty() && isSpace(digits.front())) {
+                    digits.remove_prefix(1);
+                }
+                while (!digits.empty() && isSpace(digits.back())) {
+                    digits.remove_suffix(1);
+                }
+                auto [p, error] =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), integer);
+                value = error == std::errc() && p == digits.data() + digits.size()
+                            ? PlistValue::makeInteger(integer)
+                            : PlistValue::makeInteger(static_cast<std::int64_t>(number));
+            } else {
+                value = PlistValue::makeReal(number);
+            }
+            return true;
+        }
+        return fail("unknown element <" + name + ">");
+    }
+
+    bool readDict(const Tag& open, PlistValue& value, int depth) {
+        std::vector<PlistEntry> entries;
+        if (!open.selfClosing) {
+            for (;;) {
+                skipMisc();
+                Tag tag;
+                if (!readTag(tag)) {
+                    return false;
+                }
+                if (tag.closing && tag.name == "dict") {
+                    break;
+                }
+                if (tag.closing || tag.name != "key") {
+                    return fail("<key> expected inside <dict>, found <" +
+                                std::string(tag.closing ? "/" : "") + tag.name + ">");
+                }
+                PlistEntry entry;
+                if (!readElementText(tag, entry.key) || !readValue(entry.value, depth + 1)) {
+                    return false;
+                }
+                entries.push_back(std::move(entry));
+            }
+        }
+        value = PlistValue::makeDict(std::move(entries));
+        return true;
+    }
+
+    bool readArray(const Tag& open, PlistValue& value, int depth) {
+        std::vector<PlistValue> items;
+        if (!open.selfClosing) {
+            for (;;) {
+                skipMisc();
+                if (startsWith("</")) {
+                    if (!expectClosing("array")) {
+                        return false;
+                    }
+                    break;
+                }
+                PlistValue item;
+                if (!readValue(item, depth + 1)) {
+                    return false;
+                }
+                items.push_back(std::move(item));
+            }
+        }
+        value = PlistValue::makeArray(std::move(items));
+        return true;
+    }
+
+    std::string_view m_xml;
+    std::size_t m_pos = 0;
+    std::string m_error;
+};
+
+} // namespace
+
+PlistResult parsePlist(std::string_view xml) {
+    return PlistReader(xml).run();
+}
+
+PlistResult readPlistFile(const std::string& name) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string content;
+    if (path.empty()) {
+        return {PlistValue(), "file not found"};
+    }
+    if (!fs_util::readWholeFile(path, content)) {
+        return {PlistValue(), "file cannot be read"};
+    }
+    return parsePlist(content);
+}
+
+// -- geometry strings
+
+namespace {
+
+// Reads the numbers of a brace expression in order, ignoring braces and spaces.
+bool readNumbers(std::string_view text, double* out, int count) {
+    int found = 0;
+    std::size_t i = 0;
+    int depth = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '{') {
+            ++depth;
+            ++i;
+        } else if (c == '}') {
+            if (--depth < 0) {
+                return false;
+            }
+            ++i;
+        } else if (c == ',' || c == ' ' || c == '\t') {
+            ++i;
+        } else {
+            std::size_t end = text.find_first_of(",} \t", i);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            if (found == count || !parseDouble(text.substr(i, end - i), out[found])) {
+                return false;
+            }
+            ++found;
+            i = end;
+        }
+    }
+    return found == count && depth == 0;
+}
+
+} // namespace
+
+bool parsePlistPoint(std::string_view text, Vec2& out) {
+    double n[2];
+    if (!readNumbers(text, n, 2)) {
+        return false;
+    }
+    out = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+    return true;
+}
+
+bool parsePlistSize(std::string_view text, Size& out) {
+    double n[2];
+    if (!readNumbers(text, n, 2)) {
+        return false;
+    }
+    out = Size(static_cast<float>(n[0]), static_cast<float>(n[1]));
+    return true;
+}
+
+bool parsePlistRect(std::string_view text, Rect& out) {
+    double n[4];
+    if (!readNumbers(text, n, 4)) {
+        return false;
+    }
+    out = Rect(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
+               static_cast<float>(n[3]));
+    return true;
+}
+
+} // namespace engine

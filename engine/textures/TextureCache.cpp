@@ -1,0 +1,82 @@
+#include "engine/textures/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* instance = new TextureCache();
+    return instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) {
+        log("texture not found: %s", name.c_str());
+        return nullptr;
+    }
+    if (auto it = m_textures.find(path); it != m_textures.end()) {
+        return it->second.get();
+    }
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    TextureHandle handle = renderer ? renderer->loadTexture(path) : TextureHandle();
+    if (!handle.valid()) {
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::create(path, handle, renderer);
+    m_textures.emplace(path, texture);
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& name,
+                                 std::function<void(Texture2D*)> completion) {
+    // Images are small and the headless backend reads only headers, so the load itself is
+    // done when the completion runs; what callers rely on is that it runs in a later frame.
+    Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [this, name, completion = std::move(completion)]() {
+            Texture2D* texture = addImage(name);
+            if (completion) {
+                completion(texture);
+            }
+        });
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    auto it = m_textures.find(path.empty() ? name : path);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second.get() == texture) {
+            m_textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    if (Texture2D* texture = getTextureForKey(name)) {
+        removeTexture(texture);
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/textures/Texture2D.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+// Loads each image once and keeps it, keyed by its full path. Names are resolved through
+// FileUtils' search paths. Loads go through the director's renderer.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // The texture of an image resource (a name or a full path), loaded on first use; null and
+    // the log line "texture not found: <name>" when no search path holds it, null and the
+    // renderer's log line when the file is not a readable image.
+    Texture2D* addImage(const std::string& name);
+    // Like addImage, but `completion` runs on the main thread in a later frame (never inside
+    // this call), with the texture or null.
+    void addImageAsync(const std::string& name, std::function<void(Texture2D*)> completion);
+
+    // The cached texture of a name, without loading; null when not loaded.
+    Texture2D* getTextureForKey(const std::string& name) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& name);
+    // Drops the textures nothing else retains.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return m_textures.size(); }
+
+private:
+    TextureCache() = default;
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+};
+
+} // namespace engine
