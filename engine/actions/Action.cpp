@@ -14,7 +14,9 @@ void Action::startWithTarget(Node* target) {
     m_done = false;
 }
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
     float v = lerp(a, b, t);
@@ -41,7 +43,9 @@ void MoveTo::update(float t) {
     }
 }
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return make<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return make<MoveBy>(duration, delta);
+}
 bool MoveBy::init(float duration, const Vec2& delta) {
     m_delta = delta;
     return initWithDuration(duration);
@@ -199,25 +203,33 @@ void TintTo::update(float t) {
     }
 }
 
-DelayTime* DelayTime::create(float duration) { return make<DelayTime>(duration); }
+DelayTime* DelayTime::create(float duration) {
+    return make<DelayTime>(duration);
+}
 
 // -- instants -------------------------------------------------------------------------------
 
-Show* Show::create() { return make<Show>(); }
+Show* Show::create() {
+    return make<Show>();
+}
 void Show::execute() {
     if (m_target) {
         m_target->setVisible(true);
     }
 }
 
-Hide* Hide::create() { return make<Hide>(); }
+Hide* Hide::create() {
+    return make<Hide>();
+}
 void Hide::execute() {
     if (m_target) {
         m_target->setVisible(false);
     }
 }
 
-Place* Place::create(const Vec2& position) { return make<Place>(position); }
+Place* Place::create(const Vec2& position) {
+    return make<Place>(position);
+}
 bool Place::init(const Vec2& position) {
     m_position = position;
     return true;
@@ -245,7 +257,9 @@ void CallFunc::execute() {
     }
 }
 
-RemoveSelf* RemoveSelf::create() { return make<RemoveSelf>(); }
+RemoveSelf* RemoveSelf::create() {
+    return make<RemoveSelf>();
+}
 void RemoveSelf::execute() {
     if (m_target) {
         m_target->removeFromParentAndCleanup(true);
@@ -258,7 +272,9 @@ namespace easing {
 namespace {
 constexpr float BACK_OVERSHOOT = 1.70158f;
 }
-float backIn(float t) { return t * t * ((BACK_OVERSHOOT + 1) * t - BACK_OVERSHOOT); }
+float backIn(float t) {
+    return t * t * ((BACK_OVERSHOOT + 1) * t - BACK_OVERSHOOT);
+}
 float backOut(float t) {
     t -= 1;
     return t * t * ((BACK_OVERSHOOT + 1) * t + BACK_OVERSHOOT) + 1;
@@ -270,8 +286,12 @@ float inOut(float t, float rate) {
     }
     return 1.0f - 0.5f * std::pow(2 - t, rate);
 }
-float sineInOut(float t) { return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1); }
-float quadOut(float t) { return -t * (t - 2); }
+float sineInOut(float t) {
+    return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1);
+}
+float quadOut(float t) {
+    return -t * (t - 2);
+}
 } // namespace easing
 
 bool ActionEase::init(ActionInterval* action) {
@@ -299,13 +319,23 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { m_inner->update(t >= 1.0f ? 1.0f : ease(t)); }
+void ActionEase::update(float t) {
+    m_inner->update(t >= 1.0f ? 1.0f : ease(t));
+}
 
-EaseBackIn* EaseBackIn::create(ActionInterval* action) { return make<EaseBackIn>(action); }
-float EaseBackIn::ease(float t) const { return easing::backIn(t); }
+EaseBackIn* EaseBackIn::create(ActionInterval* action) {
+    return make<EaseBackIn>(action);
+}
+float EaseBackIn::ease(float t) const {
+    return easing::backIn(t);
+}
 
-EaseBackOut* EaseBackOut::create(ActionInterval* action) { return make<EaseBackOut>(action); }
-float EaseBackOut::ease(float t) const { return easing::backOut(t); }
+EaseBackOut* EaseBackOut::create(ActionInterval* action) {
+    return make<EaseBackOut>(action);
+}
+float EaseBackOut::ease(float t) const {
+    return easing::backOut(t);
+}
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     return make<EaseInOut>(action, rate);
@@ -314,11 +344,15 @@ bool EaseInOut::init(ActionInterval* action, float rate) {
     m_rate = rate;
     return ActionEase::init(action);
 }
-float EaseInOut::ease(float t) const { return easing::inOut(t, m_rate); }
+float EaseInOut::ease(float t) const {
+    return easing::inOut(t, m_rate);
+}
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
     return make<EaseSineInOut>(action);
 }
-float EaseSineInOut::ease(float t) const { return easing::sineInOut(t); }
+float EaseSineInOut::ease(float t) const {
+    return easing::sineInOut(t);
+}
 
 } // namespace engine

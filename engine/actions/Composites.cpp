@@ -49,7 +49,9 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(total);
 }
 
-Sequence::~Sequence() { releaseAll(m_actions); }
+Sequence::~Sequence() {
+    releaseAll(m_actions);
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -98,7 +100,9 @@ float Sequence::step(float dt) {
     return left;
 }
 
-void Sequence::update(float t) { step(forwardDelta(t, m_duration, m_elapsed)); }
+void Sequence::update(float t) {
+    step(forwardDelta(t, m_duration, m_elapsed));
+}
 
 // -- Spawn ----------------------------------------------------------------------------------
 
@@ -119,7 +123,9 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(longest);
 }
 
-Spawn::~Spawn() { releaseAll(m_actions); }
+Spawn::~Spawn() {
+    releaseAll(m_actions);
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -166,7 +172,9 @@ float Spawn::step(float dt) {
     return m_actions.empty() ? dt : left;
 }
 
-void Spawn::update(float t) { step(forwardDelta(t, m_duration, m_elapsed)); }
+void Spawn::update(float t) {
+    step(forwardDelta(t, m_duration, m_elapsed));
+}
 
 // -- Repeat ---------------------------------------------------------------------------------
 
@@ -226,6 +234,8 @@ float Repeat::step(float dt) {
     }
 }
 
-void Repeat::update(float t) { step(forwardDelta(t, m_duration, m_elapsed)); }
+void Repeat::update(float t) {
+    step(forwardDelta(t, m_duration, m_elapsed));
+}
 
 } // namespace engine

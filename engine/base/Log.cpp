@@ -13,7 +13,9 @@ LogSink& currentSink() {
 }
 } // namespace
 
-void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+void setLogSink(LogSink sink) {
+    currentSink() = std::move(sink);
+}
 
 void log(const char* format, ...) {
     va_list args;

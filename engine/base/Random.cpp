@@ -7,7 +7,9 @@ std::mt19937& randomEngine() {
     return engine;
 }
 
-void seedRandom(std::uint32_t seed) { randomEngine().seed(seed); }
+void seedRandom(std::uint32_t seed) {
+    randomEngine().seed(seed);
+}
 
 int randomInt(int low, int high) {
     if (high < low) {

@@ -178,12 +178,18 @@ void Director::drawScene() {
     m_renderer->endFrame();
 }
 
-void Director::pause() { m_paused = true; }
-void Director::resume() { m_paused = false; }
+void Director::pause() {
+    m_paused = true;
+}
+void Director::resume() {
+    m_paused = false;
+}
 
 // -- resolution -----------------------------------------------------------------------------
 
-void Director::setFrameSize(const Size& pixels) { m_frameSize = pixels; }
+void Director::setFrameSize(const Size& pixels) {
+    m_frameSize = pixels;
+}
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
     m_designSize = Size(width, height);

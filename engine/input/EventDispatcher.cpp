@@ -17,7 +17,9 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
     return createAutoreleased<EventListenerKeyboard>();
 }
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->m_registered) {
@@ -123,9 +125,10 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
             fixed.push_back(listener);
         }
     }
-    std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
-        return a->m_fixedPriority < b->m_fixedPriority;
-    });
+    std::stable_sort(fixed.begin(), fixed.end(),
+                     [](const EventListener* a, const EventListener* b) {
+                         return a->m_fixedPriority < b->m_fixedPriority;
+                     });
     ordered.insert(ordered.end(), fixed.begin(), fixed.end());
     return ordered;
 }

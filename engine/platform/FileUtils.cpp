@@ -57,7 +57,9 @@ FileUtils* FileUtils::getInstance() {
     return instance;
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { m_resourceRoot = root; }
+void FileUtils::setResourceRoot(const std::string& root) {
+    m_resourceRoot = root;
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (std::find(m_searchPaths.begin(), m_searchPaths.end(), path) != m_searchPaths.end()) {
@@ -70,7 +72,9 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     }
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { m_searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths = paths;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || escapesRoot(name)) {
@@ -113,7 +117,9 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) co
     return {content.begin(), content.end()};
 }
 
-void FileUtils::setWritablePath(const std::string& path) { m_writablePath = path; }
+void FileUtils::setWritablePath(const std::string& path) {
+    m_writablePath = path;
+}
 
 std::string FileUtils::getWritablePath() const {
     std::string path = m_writablePath;

@@ -43,7 +43,7 @@ struct TextDraw {
     float fontSize = 24;
     std::string text; // UTF-8, may hold '\n'
     Color4B color;
-    Size box;                   // the label's content size
+    Size box;                  // the label's content size
     AffineTransform transform; // box space (origin bottom-left) to world space
     TextHAlign hAlign = TextHAlign::LEFT;
     TextVAlign vAlign = TextVAlign::TOP;

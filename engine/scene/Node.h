@@ -21,6 +21,7 @@ class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
+    Node();
     static Node* create();
     virtual bool init() { return true; }
     ~Node() override;
@@ -159,7 +160,6 @@ public:
     std::uint64_t getOrderOfArrival() const { return m_orderOfArrival; }
 
 protected:
-    Node();
     void sortChildrenIfNeeded() const;
     virtual void onOpacityChanged() {}
     virtual void onColorChanged() {}

@@ -255,11 +255,10 @@ void Scheduler::update(float frameDt) {
     }
 
     m_updating = true;
-    std::stable_sort(m_updates.begin(), m_updates.end(),
-                     [](const UpdateEntry& a, const UpdateEntry& b) {
-                         return a.priority != b.priority ? a.priority < b.priority
-                                                         : a.order < b.order;
-                     });
+    std::stable_sort(
+        m_updates.begin(), m_updates.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+            return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+        });
     for (std::size_t i = 0; i < m_updates.size(); ++i) {
         if (!m_updates[i].removed && !m_updates[i].paused) {
             // Copy: the call-back may replace itself.

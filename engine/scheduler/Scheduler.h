@@ -26,8 +26,8 @@ public:
     // times (REPEAT_FOREVER: until unscheduled). An interval of 0 runs every frame. The
     // argument is the time since the previous run. Re-scheduling an existing key keeps its
     // place but takes the new timing.
-    void schedule(Callback callback, void* target, float interval, unsigned int repeat,
-                  float delay, bool paused, const std::string& key);
+    void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
     void unscheduleAllForTarget(void* target);

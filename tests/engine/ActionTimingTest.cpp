@@ -1,0 +1,184 @@
+#include "engine/actions/Actions.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+using testing_support::FRAME_DT;
+
+namespace {
+
+class ActionTimingTest : public testing_support::SceneFixture {
+protected:
+    Node* addNode() {
+        Node* node = Node::create();
+        scene()->addChild(node);
+        return node;
+    }
+    // Frames stepped until `done` becomes true (at most `limit`).
+    template <class Done> int framesUntil(Done done, int limit = 1000) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            step();
+            if (done()) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+};
+
+struct DurationCase {
+    float duration;
+    int frames; // at 60 frames per second
+};
+
+class ActionDurationTest : public ActionTimingTest,
+                           public ::testing::WithParamInterface<DurationCase> {};
+
+TEST_P(ActionDurationTest, EndsInTheFrameTheDurationIsReached) {
+    Node* node = addNode();
+    bool ended = false;
+    node->runAction(Sequence::create(MoveBy::create(GetParam().duration, {60, 0}),
+                                     CallFunc::create([&] { ended = true; })));
+    EXPECT_EQ(framesUntil([&] { return ended; }), GetParam().frames);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, ActionDurationTest,
+                         ::testing::Values(DurationCase{0.06f, 4}, DurationCase{0.15f, 9},
+                                           DurationCase{0.5f, 30}, DurationCase{1.0f, 60},
+                                           DurationCase{0.0f, 1}));
+
+TEST_F(ActionTimingTest, SequenceDurationsAddUpExactly) {
+    // Ten steps of 0.06 s end together with one delay of 0.6 s.
+    Node* node = addNode();
+    std::vector<FiniteTimeAction*> steps;
+    for (int i = 0; i < 10; ++i) {
+        steps.push_back(MoveBy::create(0.06f, {1, 0}));
+    }
+    bool sequenceDone = false, delayDone = false;
+    steps.push_back(CallFunc::create([&] { sequenceDone = true; }));
+    node->runAction(Sequence::create(steps));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.6f), CallFunc::create([&] { delayDone = true; })));
+    EXPECT_EQ(framesUntil([&] { return sequenceDone; }), 36);
+    EXPECT_TRUE(delayDone);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+}
+
+TEST_F(ActionTimingTest, LeftoverTimeFlowsIntoTheNextAction) {
+    // With 0.25 s frames the first move ends mid-frame; the rest of that frame moves on.
+    Node* node = addNode();
+    node->runAction(
+        Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(1.0f, {100, 0})));
+    step(1, 0.25f);
+    EXPECT_NEAR(node->getPositionX(), 10 + 15, 1e-3);
+}
+
+TEST_F(ActionTimingTest, ActionStartedDuringAFrameBeginsNextFrame) {
+    Node* node = addNode();
+    Node* other = addNode();
+    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                         other->runAction(MoveBy::create(1, {60, 0}));
+                                     })));
+    stepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 0);
+    step();
+    EXPECT_NEAR(other->getPositionX(), 1, 1e-3);
+}
+
+TEST_F(ActionTimingTest, SpawnEndsWithItsLongestAction) {
+    Node* node = addNode();
+    bool ended = false;
+    node->runAction(Sequence::create(Spawn::create(ScaleTo::create(0.2f, 2), FadeOut::create(1.0f)),
+                                     CallFunc::create([&] { ended = true; })));
+    stepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(node->getScale(), 2);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(framesUntil([&] { return ended; }), 48);
+    EXPECT_EQ(node->getOpacity(), 0);
+}
+
+TEST_F(ActionTimingTest, RepeatAndRepeatForever) {
+    Node* node = addNode();
+    int calls = 0;
+    node->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3));
+    Node* spinner = addNode();
+    spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+    stepSeconds(1.0f);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    stepSeconds(1.5f);
+    EXPECT_NEAR(spinner->getRotation(), 225, 1e-2);
+    EXPECT_EQ(spinner->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTimingTest, TagsFindAndStopActions) {
+    Node* node = addNode();
+    Action* jump = node->runAction(MoveBy::create(1, {0, 20}));
+    jump->setTag(50);
+    node->runAction(ScaleTo::create(1, 2))->setTag(98);
+    EXPECT_EQ(node->getActionByTag(50), jump);
+    node->stopActionByTag(50);
+    EXPECT_EQ(node->getActionByTag(50), nullptr);
+    EXPECT_NE(node->getActionByTag(98), nullptr);
+    stepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(node->getScale(), 2);
+    EXPECT_EQ(node->getActionByTag(98), nullptr);
+}
+
+TEST_F(ActionTimingTest, CallBackStoppingItsOwnSequenceEndsIt) {
+    Node* node = addNode();
+    bool afterStop = false;
+    node->runAction(Sequence::create(CallFunc::create([&] { node->stopAllActions(); }),
+                                     CallFunc::create([&] { afterStop = true; })));
+    step(2);
+    EXPECT_FALSE(afterStop);
+}
+
+TEST_F(ActionTimingTest, RemoveSelfTakesTheNodeOutOfTheTree) {
+    Node* node = addNode();
+    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create()));
+    EXPECT_EQ(scene()->getChildrenCount(), 1u);
+    stepSeconds(0.1f);
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionTimingTest, ShowHideAndEasingEndOnTarget) {
+    Node* node = addNode();
+    node->setVisible(false);
+    node->runAction(
+        Sequence::create(Show::create(), EaseBackOut::create(MoveTo::create(0.3f, {100, 50})),
+                         EaseBackIn::create(ScaleTo::create(0.3f, 0.5f)),
+                         EaseInOut::create(FadeTo::create(0.3f, 128), 2), Hide::create()));
+    step();
+    EXPECT_TRUE(node->isVisible());
+    stepSeconds(0.15f);
+    // Back-out overshoots its target on the way.
+    EXPECT_GT(node->getPositionX(), 50);
+    stepSeconds(0.9f);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 50));
+    EXPECT_FLOAT_EQ(node->getScale(), 0.5f);
+    EXPECT_EQ(node->getOpacity(), 128);
+    EXPECT_FALSE(node->isVisible());
+}
+
+TEST_F(ActionTimingTest, NodeOutsideTheRunningSceneHoldsItsActions) {
+    Node* loose = Node::create();
+    loose->retain();
+    loose->runAction(MoveBy::create(0.1f, {10, 0}));
+    stepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(loose->getPositionX(), 0);
+    scene()->addChild(loose);
+    stepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(loose->getPositionX(), 10);
+    loose->release();
+}
+
+} // namespace

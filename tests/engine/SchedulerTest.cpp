@@ -1,0 +1,129 @@
+#include "engine/scheduler/Scheduler.h"
+#include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace engine;
+using testing_support::FRAME_DT;
+
+namespace {
+
+class SchedulerTest : public testing_support::SceneFixture {
+protected:
+    Node* addNode() {
+        Node* node = Node::create();
+        scene()->addChild(node);
+        return node;
+    }
+    // Records the frame number of every run of a call-back.
+    std::function<void(float)> recorder(std::vector<std::uint64_t>& frames) {
+        return [&frames](float) { frames.push_back(Director::getInstance()->getTotalFrames()); };
+    }
+};
+
+TEST_F(SchedulerTest, DelayThenIntervalRunsOnExactFrames) {
+    // First after 1 s, then every 1 s: a count-down that ticks at 1, 2, 3 seconds.
+    Node* node = addNode();
+    std::vector<std::uint64_t> frames;
+    std::uint64_t start = Director::getInstance()->getTotalFrames();
+    node->schedule(recorder(frames), 1.0f, REPEAT_FOREVER, 1.0f, "countdown");
+    stepSeconds(3.0f);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0] - start, 60u);
+    EXPECT_EQ(frames[1] - start, 120u);
+    EXPECT_EQ(frames[2] - start, 180u);
+}
+
+TEST_F(SchedulerTest, RepeatCountMeansRunsAfterTheFirst) {
+    Node* node = addNode();
+    int runs = 0;
+    node->schedule([&](float) { ++runs; }, 0.2f, 2, 0.0f, "thrice");
+    stepSeconds(2.0f);
+    EXPECT_EQ(runs, 3);
+    EXPECT_FALSE(node->isScheduled("thrice"));
+}
+
+TEST_F(SchedulerTest, ScheduleOnceAndUnscheduleByName) {
+    Node* node = addNode();
+    int once = 0, refresh = 0;
+    node->scheduleOnce([&](float) { ++once; }, 0.5f, "once");
+    node->schedule([&](float) { ++refresh; }, 0.2f, "PowerAndCoin");
+    stepSeconds(1.0f);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(refresh, 5);
+    node->unschedule("PowerAndCoin");
+    stepSeconds(1.0f);
+    EXPECT_EQ(refresh, 5);
+    EXPECT_EQ(once, 1);
+}
+
+TEST_F(SchedulerTest, CallBackMayUnscheduleItselfAndScheduleAnother) {
+    Node* node = addNode();
+    int first = 0, second = 0;
+    node->schedule(
+        [&](float) {
+            ++first;
+            node->unschedule("first");
+            node->schedule([&](float) { ++second; }, 0.0f, "second");
+        },
+        0.0f, "first");
+    step(); // first runs; second joins and starts next frame
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    step(3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 3);
+}
+
+TEST_F(SchedulerTest, PerFrameUpdateRunsOnlyWhileInTheScene) {
+    struct Counter : Node {
+        int updates = 0;
+        float seen = 0;
+        void update(float dt) override {
+            ++updates;
+            seen += dt;
+        }
+    };
+    RefPtr<Counter> counter = new Counter();
+    counter->release(); // the RefPtr holds the only reference
+    counter->scheduleUpdate();
+    step(2);
+    EXPECT_EQ(counter->updates, 0);
+    scene()->addChild(counter);
+    step(3);
+    EXPECT_EQ(counter->updates, 3);
+    EXPECT_NEAR(counter->seen, 3 * FRAME_DT, 1e-6);
+    counter->removeFromParentAndCleanup(false);
+    step(2);
+    EXPECT_EQ(counter->updates, 3);
+}
+
+TEST_F(SchedulerTest, MainThreadFunctionsRunInTheNextFrame) {
+    int ran = 0;
+    std::thread worker([&] {
+        Director::getInstance()->getScheduler()->performFunctionInMainThread([&] { ++ran; });
+    });
+    worker.join();
+    EXPECT_EQ(ran, 0);
+    step();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(SchedulerTest, RemovedNodeStopsItsSchedules) {
+    Node* node = addNode();
+    int runs = 0;
+    node->schedule([&](float) { ++runs; }, 0.0f, "tick");
+    step();
+    node->removeFromParent();
+    step(3);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
