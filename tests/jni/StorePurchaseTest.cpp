@@ -1,0 +1,109 @@
+#include "Classes/NativeBridge/Payment/Loader.h"
+#include "Classes/NativeBridge/TQIAPManager.h"
+#include "tests/jni/JvmEnvironment.h"
+
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Event {
+    PaymentState state;
+    std::string productId; // "" when no product came with it
+    bool operator==(const Event& other) const {
+        return state == other.state && productId == other.productId;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Event& event) {
+    return out << event.state << ":" << event.productId;
+}
+
+// The whole road of a purchase: the game's store, the back end, JNI, the simulated Java store,
+// its thread, the exported call-backs, the main thread and the game's result call-back.
+class StorePurchaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!jni_test::vmRunning()) {
+            GTEST_SKIP() << "no Java runtime or host jar";
+        }
+        m_oldRoot = engine::FileUtils::getInstance()->getResourceRoot();
+        engine::FileUtils::getInstance()->setResourceRoot(M3_SOURCE_ASSET_DIR);
+        jni_test::setSystemProperty("m3.iab.result", nullptr);
+        TQIAPManager::getInstance()->m_resultCallback =
+            [this](PaymentState state, TQPayment::Manager*, TQPayment::Product* product) {
+                m_events.push_back({state, product ? product->getProductId() : ""});
+            };
+        std::map<std::string, std::string> params{{"public_key", "MIIBIjANBgkqhkiG9w0B+/="}};
+        TQIAPManager::getInstance()->initPlugin(params);
+    }
+    void TearDown() override {
+        if (!jni_test::vmRunning()) {
+            return;
+        }
+        jni_test::setSystemProperty("m3.iab.result", nullptr);
+        TQIAPManager::getInstance()->m_resultCallback = nullptr;
+        for (auto& entry : TQPayment::Loader::globalManager->getProducts()) {
+            entry.second->consume();
+        }
+        engine::FileUtils::getInstance()->setResourceRoot(m_oldRoot);
+    }
+    // Lets the Java store deliver what it reported, then runs one frame of the main thread.
+    std::vector<Event> deliver() {
+        m_events.clear();
+        EXPECT_TRUE(jni_test::drainStoreEvents());
+        EXPECT_TRUE(m_events.empty()) << "store events must wait for the main thread";
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        return m_events;
+    }
+
+    std::string m_oldRoot;
+    std::vector<Event> m_events;
+};
+
+TEST_F(StorePurchaseTest, StartHandsTheProductListAndKeyToTheStore) {
+    const char* plugin = "com/brisvelutil/iabgoogle/IABPlugin";
+    EXPECT_EQ(jni_test::callString(plugin, "lastProductIds"),
+              R"(["gem_pack_300","gem_pack_800","gem_pack_2000","gem_pack_10000"])");
+    EXPECT_EQ(jni_test::callString(plugin, "lastPublicKey"), "MIIBIjANBgkqhkiG9w0B+/=");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{PAYMENT_SERVICE_STARTED, ""}}));
+    EXPECT_TRUE(TQPayment::Loader::globalManager->isPurchaseReady());
+}
+
+TEST_F(StorePurchaseTest, BoughtGemPackComesBackAsSuccess) {
+    deliver();
+    TQIAPManager::getInstance()->purchaseProduct("gem800");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{PAYMENT_TRANSACTION_START, ""},
+                                             {PAYMENT_PURCHASE_SUCCEED, "gem_pack_800"},
+                                             {PAYMENT_TRANSACTION_END, ""}}));
+    TQPayment::ProductConsumable* pack =
+        TQPayment::Loader::globalManager->getProductConsumable("gem800");
+    EXPECT_EQ(pack->getPurchaseCount(), 1);
+    EXPECT_EQ(pack->getQuantity(), 800);
+    EXPECT_EQ(TQIAPManager::getInstance()->getAliasByProductId("gem_pack_800"), "gem800");
+}
+
+TEST_F(StorePurchaseTest, FailedOrCancelledPurchaseComesBackAsFailure) {
+    deliver();
+    for (const char* outcome : {"fail", "cancel"}) {
+        jni_test::setSystemProperty("m3.iab.result", outcome);
+        TQIAPManager::getInstance()->purchaseProduct("gem800");
+        EXPECT_EQ(deliver(), (std::vector<Event>{{PAYMENT_TRANSACTION_START, ""},
+                                                 {PAYMENT_PURCHASE_FAIL, ""},
+                                                 {PAYMENT_TRANSACTION_END, ""}}))
+            << outcome;
+    }
+    EXPECT_FALSE(TQPayment::Loader::globalManager->getProduct("gem800")->hasBeenPurchased());
+}
+
+TEST_F(StorePurchaseTest, UnknownAliasBuysNothing) {
+    deliver();
+    TQIAPManager::getInstance()->purchaseProduct("gem999");
+    EXPECT_TRUE(deliver().empty());
+}
+
+} // namespace
