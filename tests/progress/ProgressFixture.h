@@ -61,9 +61,10 @@ protected:
     }
 
     // What a new start of the game sees: the store reloaded from its file, every owner empty.
-    void freshProcess() {
+    void freshProcess() { freshProcessAt(m_dir.path()); }
+    void freshProcessAt(const std::string& dir) {
         store()->setFlushHook(nullptr);
-        store()->setDataDirectory(m_dir.path());
+        store()->setDataDirectory(dir);
         EnergyManager::getInstance()->reset();
         CoinManager::getInstance()->reset();
         LevelManager::getInstance()->reset();
