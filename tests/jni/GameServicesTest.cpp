@@ -14,9 +14,7 @@ const char* const kGameCenter = "com/brisvelutil/gamecentergoogle/GameCenter";
 class GameServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!jni_test::vmRunning()) {
-            GTEST_SKIP() << "no Java runtime or host jar";
-        }
+        REQUIRE_JVM();
         engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
         jni_test::setSystemProperty("m3.channel", "GooglePlay");
         jni_test::setSystemProperty("m3.signin.result", nullptr);

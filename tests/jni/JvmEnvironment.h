@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <cstdlib>
 #include <string>
 
 // The one Java VM of this test program, started with the host classes' jar before the first
@@ -17,9 +18,14 @@ bool drainStoreEvents();
 
 } // namespace jni_test
 
+// On a developer's machine without Java the tests skip; in CI (CI set) they fail instead, so a
+// missing runtime cannot pass unseen.
 #define REQUIRE_JVM()                                                                              \
     do {                                                                                           \
         if (!jni_test::vmRunning()) {                                                              \
+            if (std::getenv("CI")) {                                                               \
+                FAIL() << "no Java runtime or host jar in CI";                                     \
+            }                                                                                      \
             GTEST_SKIP() << "no Java runtime or host jar";                                         \
         }                                                                                          \
     } while (0)

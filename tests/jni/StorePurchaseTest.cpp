@@ -28,9 +28,7 @@ std::ostream& operator<<(std::ostream& out, const Event& event) {
 class StorePurchaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!jni_test::vmRunning()) {
-            GTEST_SKIP() << "no Java runtime or host jar";
-        }
+        REQUIRE_JVM();
         m_oldRoot = engine::FileUtils::getInstance()->getResourceRoot();
         engine::FileUtils::getInstance()->setResourceRoot(M3_SOURCE_ASSET_DIR);
         jni_test::setSystemProperty("m3.iab.result", nullptr);

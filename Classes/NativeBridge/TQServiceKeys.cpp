@@ -1,0 +1,80 @@
+#include "Classes/NativeBridge/TQServiceKeys.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct Setting {
+    const char* key;
+    const char* environment;
+};
+
+const Setting kSettings[] = {
+    {"admob_banner", "M3_ADMOB_BANNER"},   {"admob_fullscreen", "M3_ADMOB_FULLSCREEN"},
+    {"flurry_key", "M3_FLURRY_KEY"},       {"public_key", "M3_STORE_PUBLIC_KEY"},
+    {"share_app_key", "M3_SHARE_APP_KEY"},
+};
+
+const char* const kSettingsFile = "services.json";
+
+std::string settingsPath() {
+    if (const char* path = std::getenv("M3_SERVICES_FILE"); path && *path) {
+        return path;
+    }
+    return engine::fs_util::joinPath(engine::FileUtils::getInstance()->getWritablePath(),
+                                     kSettingsFile);
+}
+
+} // namespace
+
+TQServiceKeys TQServiceKeys::load() {
+    TQServiceKeys keys;
+    const std::string path = settingsPath();
+    std::string text;
+    if (engine::fs_util::readWholeFile(path, text)) {
+        rapidjson::Document document;
+        document.Parse(text.c_str(), text.size());
+        if (document.HasParseError() || !document.IsObject()) {
+            engine::log("[Services] %s is not a JSON object; it is ignored", kSettingsFile);
+        } else {
+            for (const Setting& setting : kSettings) {
+                auto found = document.FindMember(setting.key);
+                if (found != document.MemberEnd() && found->value.IsString()) {
+                    keys.m_values[setting.key] = found->value.GetString();
+                }
+            }
+        }
+    }
+    for (const Setting& setting : kSettings) {
+        if (const char* value = std::getenv(setting.environment); value && *value) {
+            keys.m_values[setting.key] = value;
+        }
+        if (keys.value(setting.key).empty()) {
+            engine::log("[Services] %s is not set", setting.key);
+        }
+    }
+    return keys;
+}
+
+std::string TQServiceKeys::value(const std::string& key) const {
+    auto found = m_values.find(key);
+    return found != m_values.end() ? found->second : std::string();
+}
+
+TQServiceKeys::Params TQServiceKeys::advertising() const {
+    return {{"admob_fullscreen", value("admob_fullscreen")},
+            {"admob_banner", value("admob_banner")}};
+}
+
+TQServiceKeys::Params TQServiceKeys::analytics() const {
+    return {{"flurry_key", value("flurry_key")}};
+}
+
+TQServiceKeys::Params TQServiceKeys::store() const {
+    return {{"public_key", value("public_key")}};
+}
