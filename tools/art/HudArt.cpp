@@ -1,7 +1,301 @@
+// Pictures of the level screen: goal and tool icons, score digits, the combo label, the bonus-time
+// banner, score sparkles, tutorial highlights and pictures, rank medals.
+#include "tools/art/Icons.h"
 #include "tools/art/Recipes.h"
+
+#include <cmath>
+#include <string>
 
 namespace art {
 
-void registerHudRecipes() {}
+namespace {
+
+std::string joinArgs(const CatalogueEntry& e, size_t from) {
+    std::string out;
+    for (size_t i = from; i < e.args.size(); ++i) {
+        out += (i > from ? " " : "") + e.args[i];
+    }
+    return out;
+}
+
+LitStyle soft(double outline) {
+    LitStyle s;
+    s.outline = outline;
+    s.shadow = 0.3;
+    s.sparkle = false;
+    return s;
+}
+
+double fitSize(cairo_t* cr, const std::string& text, double size, double maxWidth) {
+    const double w = textWidth(cr, text, size);
+    return w > maxWidth ? size * maxWidth / w : size;
+}
+
+// icon KIND [disc-colour]: an icon filling the frame, optionally on a lit disc.
+void icon(Canvas& c, const CatalogueEntry& e) {
+    const double s = std::min(c.width(), c.height());
+    if (e.args.size() > 1) {
+        litShape(
+            c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), s * 0.45, 0, 2 * M_PI); },
+            buttonColour(e.args[1]), soft(s * 0.04));
+        drawIcon(c, arg(e, 0), c.cx(), c.cy(), s * 0.7);
+    } else {
+        drawIcon(c, arg(e, 0), c.cx(), c.cy(), s * 0.92);
+    }
+}
+
+// icon_from RECIPE VALUE [ARG]: another recipe's picture (drawn at its own size) fitted into the
+// frame.
+void iconFrom(Canvas& c, const CatalogueEntry& e) {
+    const auto found = recipes().find(arg(e, 0));
+    if (found == recipes().end()) {
+        return;
+    }
+    CatalogueEntry inner = e;
+    inner.value = argInt(e, 1, -1);
+    inner.args.clear();
+    if (e.args.size() > 2) {
+        inner.args.push_back(e.args[2]);
+    }
+    inner.width = inner.height = 75;
+    Canvas src(75, 75);
+    found->second(src, inner);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_scale(cr, c.width() / 75.0, c.height() / 75.0);
+    cairo_set_source_surface(cr, src.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// tool_icon: tool number -> its icon on a disc of the tool's colour.
+void toolIcon(Canvas& c, const CatalogueEntry& e) {
+    static const char* discs[] = {"blue", "green", "orange", "purple", "blue", "orange"};
+    const double s = std::min(c.width(), c.height());
+    const int tool = e.value;
+    litShape(
+        c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), s * 0.44, 0, 2 * M_PI); },
+        buttonColour(discs[tool % 6]), soft(s * 0.035));
+    drawIcon(c, toolIconKind(tool), c.cx(), c.cy(), s * 0.66);
+}
+
+// digits COLOUR: a text-atlas glyph sheet, glyphs "0".."9" left to right.
+void digits(Canvas& c, const CatalogueEntry& e) {
+    const Rgb fill = arg(e, 0) == "green" ? hex(0x8dff4a) : hex(0x6ad7ff);
+    const Rgb rim = arg(e, 0) == "green" ? hex(0x1f6a12) : hex(0x16457a);
+    const double gw = c.width() / 10.0;
+    for (int d = 0; d < 10; ++d) {
+        outlinedText(c.cr(), std::to_string(d), gw * d + gw / 2, c.height() / 2.0, c.height() * 0.8,
+                     fill, rim, 2.4, 0.3);
+    }
+}
+
+// title_text COLOUR WORDS...: bold outlined words fitted into the frame.
+void titleText(Canvas& c, const CatalogueEntry& e) {
+    const std::string text = joinArgs(e, 1);
+    const Rgb fill = buttonColour(arg(e, 0));
+    cairo_t* cr = c.cr();
+    const double size = fitSize(cr, text, c.height() * 0.7, c.width() * 0.9);
+    outlinedText(cr, text, c.cx(), c.cy(), size, lighter(fill, 0.3), darker(fill, 0.6), size * 0.09,
+                 0.4);
+}
+
+// ribbon COLOUR [WORDS...]: a folded banner, with text when given.
+void ribbon(Canvas& c, const CatalogueEntry& e) {
+    const Rgb col = buttonColour(arg(e, 0));
+    const double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    for (int side = -1; side <= 1; side += 2) {
+        const double x = side < 0 ? 0 : w;
+        cairo_move_to(cr, x, h * 0.3);
+        cairo_line_to(cr, x - side * w * 0.16, h * 0.3);
+        cairo_line_to(cr, x - side * w * 0.16, h * 0.95);
+        cairo_line_to(cr, x, h * 0.95);
+        cairo_line_to(cr, x - side * w * 0.05, h * 0.62);
+        cairo_close_path(cr);
+        setColor(cr, darker(col, 0.3));
+        cairo_fill(cr);
+    }
+    litShape(
+        c, [&](cairo_t* p) { roundedRect(p, w * 0.08, h * 0.08, w * 0.84, h * 0.68, h * 0.12); },
+        col, soft(3));
+    const std::string text = joinArgs(e, 1);
+    if (!text.empty()) {
+        const double size = fitSize(cr, text, h * 0.42, w * 0.74);
+        outlinedText(cr, text, w / 2, h * 0.42, size, hex(0xffffff), darker(col, 0.6), size * 0.08,
+                     0.3);
+    }
+}
+
+// Score sparkle frames 0..3: a twinkling star.
+void scoreSparkle(Canvas& c, const CatalogueEntry& e) {
+    cairo_t* cr = c.cr();
+    const double pulse = 0.65 + 0.35 * std::sin(e.value * M_PI / 2);
+    glow(
+        c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), c.width() * 0.2 * pulse, 0, 2 * M_PI); },
+        4, hex(0xfff0a0), 0.9);
+    glint(cr, c.cx(), c.cy(), c.width() * 0.48 * pulse, 1.0);
+    cairo_save(cr);
+    cairo_translate(cr, c.cx(), c.cy());
+    cairo_rotate(cr, M_PI / 4 + e.value * 0.2);
+    glint(cr, 0, 0, c.width() * 0.28 * pulse, 0.8);
+    cairo_restore(cr);
+}
+
+// A glowing trail pointing right (anchor at its right end).
+void trail(Canvas& c, const CatalogueEntry&) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.8, 0.2, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.85, 1);
+    cairo_set_source(cr, p);
+    cairo_move_to(cr, 0, h / 2);
+    cairo_line_to(cr, w - h / 2, h * 0.15);
+    cairo_arc(cr, w - h / 2, h / 2, h * 0.35, -M_PI / 2, M_PI / 2);
+    cairo_line_to(cr, 0, h / 2);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    glint(cr, w - h / 2, h / 2, h * 0.6, 1.0);
+}
+
+// Sparkling rays behind the bonus-time banner.
+void rays(Canvas& c, const CatalogueEntry&) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    for (int i = 0; i < 18; ++i) {
+        const double a = i * 2 * M_PI / 18;
+        cairo_move_to(cr, w / 2, h / 2);
+        cairo_line_to(cr, w / 2 + w * std::cos(a - 0.06), h / 2 + h * std::sin(a - 0.06));
+        cairo_line_to(cr, w / 2 + w * std::cos(a + 0.06), h / 2 + h * std::sin(a + 0.06));
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.6, 0.8);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.3, 0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    for (int i = 0; i < 10; ++i) {
+        glint(cr, w * (0.1 + 0.08 * i), h * (0.2 + 0.6 * ((i * 7) % 10) / 10.0), 8, 0.9);
+    }
+}
+
+// Tutorial highlight: a glowing rounded frame; the dark panels of the overlay surround it.
+void helpMask(Canvas& c, const CatalogueEntry&) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    glow(
+        c, [&](cairo_t* p) { roundedRect(p, 5, 5, w - 10, h - 10, 14); }, 4, hex(0xfff2a0), 0.9);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    roundedRect(cr, 8, 8, w - 16, h - 16, 12);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    roundedRect(cr, 6, 6, w - 12, h - 12, 13);
+    setColor(cr, hex(0xffe46b));
+    cairo_set_line_width(cr, 3);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_stroke(cr);
+}
+
+// Tutorial picture N: three gems in a row becoming the special piece the tip explains.
+void guide(Canvas& c, const CatalogueEntry& e) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    panel(c, 4, 4, w - 8, h - 8, 18, hex(0xfff3d6), 3, 0.25);
+    static const char* results[] = {"gem_line", "gem_area",  "gem_magic", "mystery",
+                                    "egg",      "time_bomb", "stone",     "lock",
+                                    "cover",    "virus",     "floor",     "gold"};
+    const int n = e.value;
+    const int colour = 1 + n % 6;
+    const int count = 3 + n % 2;
+    const double cell = 46;
+    const double x0 = w * 0.08;
+    for (int i = 0; i < count; ++i) {
+        CatalogueEntry g;
+        g.value = colour;
+        Canvas gem(70, 70);
+        recipes().at("gem")(gem, g);
+        cairo_save(cr);
+        cairo_translate(cr, x0 + i * cell, h / 2 - cell / 2);
+        cairo_scale(cr, cell / 70, cell / 70);
+        cairo_set_source_surface(cr, gem.surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    const double ax = x0 + count * cell + 10;
+    cairo_move_to(cr, ax, h / 2 - 12);
+    cairo_line_to(cr, ax + 26, h / 2);
+    cairo_line_to(cr, ax, h / 2 + 12);
+    cairo_close_path(cr);
+    setColor(cr, hex(0xff8a1c));
+    cairo_fill(cr);
+    const std::string result = results[(n - 1 + 12) % 12];
+    CatalogueEntry r;
+    r.value = result == "floor" ? 12 : result == "stone" ? 12 : result == "lock" ? 31 : colour;
+    if (result == "virus") {
+        r.args = {"a"};
+    }
+    const auto found = recipes().find(result);
+    if (found != recipes().end()) {
+        const int size = result == "gem_line" || result == "gem_area" ? 84 : 75;
+        Canvas pic(size, size);
+        found->second(pic, r);
+        if (result == "gem_line" || result == "gem_area") {
+            Canvas gem(70, 70);
+            recipes().at("gem")(gem, r);
+            cairo_set_source_surface(pic.cr(), gem.surface(), 7, 7);
+            cairo_paint(pic.cr());
+        }
+        const double target = 70;
+        cairo_save(cr);
+        cairo_translate(cr, ax + 36, h / 2 - target / 2);
+        cairo_scale(cr, target / size, target / size);
+        cairo_set_source_surface(cr, pic.surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
+// Medal for the first three places of the leaderboard.
+void medal(Canvas& c, const CatalogueEntry& e) {
+    static const std::uint32_t colours[] = {0xffc61a, 0xcfd6e0, 0xd98a4a};
+    const Rgb col = hex(colours[(e.value - 1) % 3]);
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, w / 2 + side * 4, h * 0.5);
+        cairo_line_to(cr, w / 2 + side * 14, 2);
+        cairo_line_to(cr, w / 2 + side * 24, 2);
+        cairo_line_to(cr, w / 2 + side * 12, h * 0.5);
+        cairo_close_path(cr);
+        setColor(cr, side < 0 ? hex(0xe8434e) : hex(0x3a7fe8));
+        cairo_fill(cr);
+    }
+    LitStyle st = soft(2.2);
+    st.sparkle = true;
+    litShape(
+        c, [&](cairo_t* p) { cairo_arc(p, w / 2, h * 0.62, w * 0.32, 0, 2 * M_PI); }, col, st);
+    outlinedText(cr, std::to_string(e.value), w / 2, h * 0.63, w * 0.36, hex(0xffffff),
+                 darker(col, 0.55), 2, 0.2);
+}
+
+} // namespace
+
+void registerHudRecipes() {
+    auto& r = recipes();
+    r["icon"] = icon;
+    r["icon_from"] = iconFrom;
+    r["tool_icon"] = toolIcon;
+    r["digits"] = digits;
+    r["title_text"] = titleText;
+    r["ribbon"] = ribbon;
+    r["score_sparkle"] = scoreSparkle;
+    r["trail"] = trail;
+    r["rays"] = rays;
+    r["help_mask"] = helpMask;
+    r["guide"] = guide;
+    r["medal"] = medal;
+}
 
 } // namespace art
