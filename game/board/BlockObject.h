@@ -2,14 +2,11 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
 #include "game/board/BoardCodes.h"
 #include "game/board/ElementBase.h"
 
 #include <vector>
-
-namespace engine {
-class Node;
-}
 
 // One board cell: its block code (bottom kind, mid layers, top layers), the questions the
 // rules ask about it, what a hit does to its layers, and its drawing on the HUD's board

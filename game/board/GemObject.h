@@ -2,16 +2,13 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
 #include "game/board/BoardCodes.h"
 #include "game/board/ElementBase.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Node;
-}
 
 // The piece standing on one board cell. One exists per cell for the whole level: it is
 // emptied, refilled and handed its contents from a neighbour, never moved or freed during

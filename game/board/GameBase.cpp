@@ -1,0 +1,85 @@
+#include "game/board/GameBase.h"
+
+#include "engine/base/Random.h"
+
+#include <algorithm>
+
+namespace {
+GameBase* s_instance = nullptr;
+}
+
+GameBase* GameBase::getInstance() {
+    if (!s_instance) {
+        s_instance = new GameBase();
+    }
+    return s_instance;
+}
+
+GameBase* GameBase::peekInstance() {
+    return s_instance;
+}
+
+void GameBase::clearInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+GameBase::GameBase() {
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        m_blocks[i] = new BlockObject();
+        m_gems[i] = new GemObject();
+    }
+}
+
+GameBase::~GameBase() {
+    m_delayGemCreates.clear();
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        m_blocks[i]->release();
+        m_gems[i]->release();
+    }
+}
+
+int GameBase::getPosByDirection(int index, DIRECTION_TYPE dir) {
+    return board::neighbour(index, dir);
+}
+
+bool GameBase::Win_Condition_Finished() const {
+    bool anyGoal = false;
+    for (int i = 0; i < WIN_CONDITION_COUNT; ++i) {
+        anyGoal = anyGoal || m_winTarget[i] != 0;
+        if (m_winCurrent[i] < m_winTarget[i]) {
+            return false;
+        }
+    }
+    return anyGoal;
+}
+
+void GameBase::changeRandomGemColors() {
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        if (m_gems[i]->getType() == GEM_CHAMELEON) {
+            changeRandomGemColor(i);
+        }
+    }
+}
+
+void GameBase::changeRandomGemColor(int index) {
+    // Forbid the present colour and every colour that two pieces in a row beside it share,
+    // so the change never completes a line by itself.
+    std::vector<int> forbidden{m_gems[index]->getColor()};
+    for (DIRECTION_TYPE dir : {DIR_LEFT, DIR_RIGHT, DIR_UP, DIR_DOWN}) {
+        const int first = getPosByDirection(index, dir);
+        const int second = first < 0 ? -1 : getPosByDirection(first, dir);
+        if (second < 0 || !m_blocks[first]->isMatchColor() || !m_blocks[second]->isMatchColor()) {
+            continue;
+        }
+        const int colour = m_gems[first]->getColor();
+        if (colour == m_gems[second]->getColor()) {
+            forbidden.push_back(colour);
+        }
+    }
+    int colour = 0;
+    do {
+        colour = engine::randomInt(1, 6);
+    } while (std::find(forbidden.begin(), forbidden.end(), colour) != forbidden.end());
+    m_gems[index]->changeColor(colour);
+}

@@ -1,0 +1,287 @@
+#include "game/board/BlockObject.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+#include "game/board/GameUtils.h"
+#include "tests/board/BoardFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+engine::RefPtr<BlockObject> newBlock(int code) {
+    auto* block = new BlockObject();
+    block->setCode(code);
+    engine::RefPtr<BlockObject> held(block);
+    block->release();
+    return held;
+}
+
+// -- predicates by bottom kind and by top kind
+
+struct PredicateCase {
+    int code;
+    bool match, moveIn, moveOut, doorIn, insert;
+};
+
+class BlockPredicates : public ::testing::TestWithParam<PredicateCase> {};
+
+TEST_P(BlockPredicates, FollowBothTheBottomAndTheTop) {
+    const PredicateCase& c = GetParam();
+    auto block = newBlock(c.code);
+    EXPECT_EQ(block->isMatchColor(), c.match);
+    EXPECT_EQ(block->canMoveIn(), c.moveIn);
+    EXPECT_EQ(block->canMoveOut(), c.moveOut);
+    EXPECT_EQ(block->canDoorMoveIn(), c.doorIn);
+    EXPECT_EQ(block->canInsertGem(), c.insert);
+}
+
+using board::makeBlock;
+INSTANTIATE_TEST_SUITE_P(
+    Bottoms, BlockPredicates,
+    ::testing::Values(
+        PredicateCase{makeBlock(BOTTOM_NONE), false, false, false, false, false},
+        PredicateCase{makeBlock(BOTTOM_DIRT_SOURCE), false, false, false, false, false},
+        PredicateCase{makeBlock(BOTTOM_COIL_GUN), false, false, true, false, true},
+        PredicateCase{makeBlock(BOTTOM_GEM_GUN), false, false, true, false, true},
+        PredicateCase{makeBlock(BOTTOM_NORMAL), true, true, true, true, true},
+        PredicateCase{makeBlock(BOTTOM_ROPE, ROPE_DOWN), true, true, true, true, true},
+        PredicateCase{makeBlock(BOTTOM_DOOR_IN), true, true, true, true, true},
+        PredicateCase{makeBlock(BOTTOM_DOOR_OUT), true, true, true, true, true},
+        PredicateCase{makeBlock(BOTTOM_MAGNET), true, true, true, true, true},
+        PredicateCase{makeBlock(BOTTOM_DECOR), true, true, true, true, true},
+        PredicateCase{makeBlock(12), false, false, false, false, false}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Tops, BlockPredicates,
+    ::testing::Values(
+        PredicateCase{makeBlock(BOTTOM_NORMAL, 0, TOP_STONE, 3), false, false, false, false, false},
+        PredicateCase{makeBlock(BOTTOM_NORMAL, 0, TOP_DIRT, 1), false, false, false, false, false},
+        PredicateCase{makeBlock(BOTTOM_NORMAL, 0, TOP_EGG_NEST, 3), false, false, false, false,
+                      false},
+        PredicateCase{makeBlock(BOTTOM_NORMAL, 0, TOP_LOCK, 1), true, true, false, false, true},
+        PredicateCase{makeBlock(BOTTOM_NORMAL, 0, TOP_COVER, 1), false, true, false, false, true},
+        PredicateCase{makeBlock(BOTTOM_NORMAL, 0, TOP_VIRUS, 1), false, true, false, false, true},
+        // A lock over a spawner: both rows must allow it.
+        PredicateCase{makeBlock(BOTTOM_GEM_GUN, 0, TOP_LOCK, 1), false, false, false, false,
+                      true}));
+
+// -- edges: ropes and doors
+
+struct EdgeCase {
+    int code;
+    ROPE_DIR dir;
+    bool out, in;
+};
+
+class BlockEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(BlockEdges, RopesAndDoorsCloseTheirEdges) {
+    const EdgeCase& c = GetParam();
+    auto block = newBlock(c.code);
+    EXPECT_EQ(block->canMoveOutFromDir(c.dir), c.out);
+    EXPECT_EQ(block->canMoveInFromDir(c.dir), c.in);
+}
+
+constexpr int kRopeRight = makeBlock(BOTTOM_ROPE, ROPE_RIGHT);
+constexpr int kRopeUpLeft = makeBlock(BOTTOM_ROPE, ROPE_UP | ROPE_LEFT);
+constexpr int kDoorIn = makeBlock(BOTTOM_DOOR_IN, 2);
+constexpr int kDoorOut = makeBlock(BOTTOM_DOOR_OUT, 2);
+constexpr int kLockedRope = makeBlock(BOTTOM_ROPE, ROPE_RIGHT, TOP_LOCK, 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BlockEdges,
+    ::testing::Values(
+        EdgeCase{kRopeRight, ROPE_RIGHT, false, false}, EdgeCase{kRopeRight, ROPE_DOWN, true, true},
+        EdgeCase{kRopeRight, ROPE_LEFT, true, true}, EdgeCase{kRopeRight, ROPE_UP, true, true},
+        EdgeCase{kRopeUpLeft, ROPE_UP, false, false},
+        EdgeCase{kRopeUpLeft, ROPE_LEFT, false, false},
+        EdgeCase{kRopeUpLeft, ROPE_DOWN, true, true}, EdgeCase{kDoorIn, ROPE_DOWN, false, false},
+        EdgeCase{kDoorIn, ROPE_UP, true, true}, EdgeCase{kDoorIn, ROPE_LEFT, true, true},
+        EdgeCase{kDoorOut, ROPE_UP, false, false}, EdgeCase{kDoorOut, ROPE_DOWN, true, true},
+        EdgeCase{makeBlock(BOTTOM_NORMAL), ROPE_DOWN, true, true},
+        // A lock keeps the piece in whatever the edge; pieces may still enter.
+        EdgeCase{kLockedRope, ROPE_DOWN, false, true},
+        EdgeCase{kLockedRope, ROPE_RIGHT, false, false},
+        EdgeCase{makeBlock(BOTTOM_GEM_GUN), ROPE_DOWN, true, false}));
+
+// -- fields
+
+TEST(BlockFields, FixedStartMarkerReadsBack) {
+    auto block = newBlock(makeBlock(BOTTOM_NORMAL, 0, TOP_LOCK, 1));
+    EXPECT_FALSE(block->IsNewWithGem());
+    block->setIsNewWithGem(true);
+    EXPECT_TRUE(block->IsNewWithGem());
+    EXPECT_EQ(block->getTopType(), TOP_LOCK);
+    block->setIsNewWithGem(false);
+    EXPECT_EQ(block->getCode(), makeBlock(BOTTOM_NORMAL, 0, TOP_LOCK, 1));
+}
+
+// -- hits, on a drawn board
+
+class BlockHits : public BoardFixture {};
+
+TEST_F(BlockHits, AHitOnATopTakesOneLayerAndHoldsTheCell) {
+    auto block = newBlock(0);
+    block->setPos(40);
+    block->create(makeBlock(BOTTOM_NORMAL, 0, TOP_STONE, 3));
+
+    EXPECT_FALSE(block->Bomb()); // the piece under a top is never hit through it
+    EXPECT_EQ(block->getTopNum(), 2);
+    EXPECT_TRUE(block->isHolding());
+    EXPECT_FLOAT_EQ(block->getHoldTime(), 0.5f);
+
+    // A second blast in the same frame takes nothing more.
+    EXPECT_FALSE(block->Bomb());
+    EXPECT_EQ(block->getTopNum(), 2);
+
+    block->update(0.3f);
+    EXPECT_TRUE(block->isHolding());
+    EXPECT_EQ(block->Bomb(), false);
+    EXPECT_EQ(block->getTopNum(), 1);
+    block->update(0.5f);
+    EXPECT_TRUE(block->isHolding()); // the new hit held it again for 0.5 s
+    block->update(0.5f);
+    EXPECT_FALSE(block->isHolding());
+}
+
+TEST_F(BlockHits, TheLastLayerKeepsItsKindButDrawsNothing) {
+    auto block = newBlock(0);
+    block->setPos(10);
+    block->create(makeBlock(BOTTOM_NORMAL, 0, TOP_LOCK, 1));
+    ASSERT_EQ(block->getTopSprites().size(), 1u);
+    EXPECT_EQ(block->getTopSprites()[0]->getName(), "block_t_31_a.png");
+
+    EXPECT_FALSE(block->Bomb());
+    EXPECT_EQ(block->getTopType(), TOP_LOCK);
+    EXPECT_EQ(block->getTopNum(), 0);
+    EXPECT_TRUE(block->getTopSprites().empty());
+}
+
+struct BottomHitCase {
+    int bottom;
+    bool pieceHit;
+};
+
+class BottomHits : public ::testing::TestWithParam<BottomHitCase> {};
+
+TEST_P(BottomHits, PieceIsHitOnlyOnPlayableCells) {
+    auto block = newBlock(makeBlock(GetParam().bottom));
+    EXPECT_EQ(block->Bomb(), GetParam().pieceHit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bottoms, BottomHits,
+    ::testing::Values(BottomHitCase{BOTTOM_NONE, false}, BottomHitCase{BOTTOM_NORMAL, true},
+                      BottomHitCase{BOTTOM_ROPE, true}, BottomHitCase{BOTTOM_DIRT_SOURCE, false},
+                      BottomHitCase{BOTTOM_MAGNET, true}, BottomHitCase{BOTTOM_COIL_GUN, false},
+                      BottomHitCase{BOTTOM_GEM_GUN, false}, BottomHitCase{BOTTOM_DECOR, true}));
+
+TEST_F(BlockHits, ProtectedTopIgnoresHits) {
+    auto block = newBlock(makeBlock(BOTTOM_NORMAL, 0, TOP_EGG_NEST, 3));
+    block->m_topProtectedNow = true;
+    block->BombTop();
+    EXPECT_EQ(block->getTopNum(), 3);
+    EXPECT_FALSE(block->isHolding());
+    block->update(0.016f);
+    block->BombTop();
+    EXPECT_EQ(block->getTopNum(), 2);
+}
+
+TEST_F(BlockHits, FloorLosesOneLayerPerFrame) {
+    auto block = newBlock(0);
+    block->setPos(5);
+    block->create(makeBlock(BOTTOM_NORMAL, 0, 0, 0, MID_FLOOR, 2));
+    ASSERT_EQ(block->getMidSprites().size(), 1u);
+    EXPECT_EQ(block->getMidSprites()[0]->getName(), "block_m_12_a.png");
+    block->BombMid();
+    block->BombMid();
+    EXPECT_EQ(block->getMidNum(), 1);
+    EXPECT_EQ(block->getMidSprites()[0]->getName(), "block_m_11_a.png");
+    block->update(0.016f);
+    block->BombMid();
+    EXPECT_EQ(block->getMidNum(), 0);
+    EXPECT_TRUE(block->getMidSprites().empty());
+    EXPECT_EQ(block->getMidType(), MID_FLOOR);
+}
+
+struct NewTopCase {
+    BLOCK_TOP_TYPE kind;
+    int asked;
+    int startCount; // the count field before the top is placed
+    int expected;
+};
+
+class NewTops : public BoardFixture, public ::testing::WithParamInterface<NewTopCase> {};
+
+TEST_P(NewTops, CountDependsOnTheKind) {
+    const NewTopCase& c = GetParam();
+    auto block = newBlock(0);
+    block->setPos(20);
+    block->create(makeBlock(BOTTOM_NORMAL, 0, TOP_NONE, c.startCount));
+    block->newTop(c.kind, c.asked);
+    EXPECT_EQ(block->getTopType(), c.kind);
+    EXPECT_EQ(block->getTopNum(), c.expected);
+    EXPECT_TRUE(block->m_topNewThisMove);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NewTops,
+    ::testing::Values(NewTopCase{TOP_STONE, 4, 0, 4}, NewTopCase{TOP_EGG_NEST, 1, 0, 3},
+                      NewTopCase{TOP_LOCK, 5, 2, 2}, NewTopCase{TOP_DIRT, 4, 0, 1},
+                      NewTopCase{TOP_COVER, 4, 0, 1}, NewTopCase{TOP_VIRUS, 9, 0, 1}));
+
+TEST_F(BlockHits, NewTopPopsIn) {
+    auto block = newBlock(0);
+    block->setPos(20);
+    block->create(makeBlock(BOTTOM_NORMAL));
+    block->newTop(TOP_STONE, 2);
+    ASSERT_FALSE(block->getTopSprites().empty());
+    engine::Node* sprite = block->getTopSprites()[0];
+    EXPECT_FLOAT_EQ(sprite->getScale(), 0);
+    step(18); // 0.3 s: the first swell ends at 1.3
+    EXPECT_NEAR(sprite->getScale(), 1.3f * 0.98462f, 1e-3);
+    step(18); // 0.6 s: done
+    EXPECT_NEAR(sprite->getScale(), 0.98462f, 1e-3);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(BlockHits, VirusMovesToAnEmptyNeighbourOnly) {
+    auto from = newBlock(0);
+    auto to = newBlock(0);
+    auto taken = newBlock(0);
+    from->setPos(30);
+    to->setPos(31);
+    taken->setPos(29);
+    from->create(makeBlock(BOTTOM_NORMAL, 0, TOP_VIRUS, 1));
+    to->create(makeBlock(BOTTOM_NORMAL));
+    taken->create(makeBlock(BOTTOM_NORMAL, 0, TOP_LOCK, 1));
+
+    from->moveTopToBlockObject(taken.get());
+    EXPECT_EQ(from->getTopType(), TOP_VIRUS);
+    EXPECT_EQ(taken->getTopType(), TOP_LOCK);
+
+    const std::size_t sprites = from->getTopSprites().size();
+    from->moveTopToBlockObject(to.get());
+    EXPECT_EQ(from->getTopType(), TOP_NONE);
+    EXPECT_EQ(from->getTopNum(), 0);
+    EXPECT_EQ(to->getTopType(), TOP_VIRUS);
+    EXPECT_EQ(to->getTopNum(), 1);
+    EXPECT_TRUE(to->m_topMovedNow);
+    EXPECT_EQ(to->getTopSprites().size(), sprites);
+    EXPECT_TRUE(from->getTopSprites().empty());
+
+    // The sprites slide 0.3 s, then wait 0.2 s before the top counts as arrived.
+    EXPECT_TRUE(to->isTopMoving());
+    step(27);
+    EXPECT_TRUE(to->isTopMoving());
+    step(4);
+    EXPECT_FALSE(to->isTopMoving());
+    const engine::Vec2 centre = GameUtils::GetBlockPos(31);
+    for (const auto& sprite : to->getTopSprites()) {
+        EXPECT_NEAR(sprite->getPosition().x, centre.x, 1e-3);
+        EXPECT_NEAR(sprite->getPosition().y, centre.y, 1e-3);
+    }
+}
+
+} // namespace
