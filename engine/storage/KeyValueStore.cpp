@@ -245,7 +245,7 @@ void KeyValueStore::deleteValueForKey(const char* key) {
 }
 
 void KeyValueStore::setDataDirectory(const std::string& dir) {
-    m_directory = dir;
+    m_directory = dir.empty() ? FileUtils::getInstance()->getWritablePath() : dir;
     while (m_directory.size() > 1 && m_directory.back() == '/') {
         m_directory.pop_back();
     }

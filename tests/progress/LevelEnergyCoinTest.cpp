@@ -90,6 +90,25 @@ TEST_F(ProgressTest, EnergyRecoveryCreditsWholeIntervalsAndKeepsTheRemainder) {
     EXPECT_EQ(m_flushes, 1);
 }
 
+TEST_F(ProgressTest, RecoveryWithAnOwnCallBackRunsItInsteadOfTheSave) {
+    startGame();
+    struct Window {
+        int saves = 0;
+        void save() { ++saves; }
+    } window;
+    energy()->setPower(1);
+    energy()->setLastRecoveryTime(static_cast<int>(kNow - 600));
+    EXPECT_EQ(energy()->checkPowerRecovery(&window, &Window::save), 60);
+    EXPECT_EQ(window.saves, 1);
+    EXPECT_EQ(energy()->getPower(), 2);
+    EXPECT_EQ(m_flushes, 0);
+
+    m_clock->advance(540);
+    energy()->checkPowerRecovery(static_cast<Window*>(nullptr), &Window::save);
+    EXPECT_EQ(energy()->getPower(), 3); // credited, saved by nobody
+    EXPECT_EQ(m_flushes, 0);
+}
+
 TEST_F(ProgressTest, EnergyRecoveryStopsAtTheMaximumAndRestartsTheClock) {
     startGame();
     energy()->setPower(7);
