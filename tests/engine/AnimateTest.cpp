@@ -26,6 +26,9 @@ protected:
                 texture, Rect(static_cast<float>(i) * 100, 0, 100, 100)));
         }
         m_idle = SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10));
+        // The frames are auto-released; the test keeps them past the frames it steps.
+        m_held.assign(m_frames.begin(), m_frames.end());
+        m_held.emplace_back(m_idle);
         m_sprite = Sprite::createWithSpriteFrame(m_idle);
         scene()->addChild(m_sprite);
     }
@@ -42,6 +45,7 @@ protected:
 
     std::vector<SpriteFrame*> m_frames;
     SpriteFrame* m_idle = nullptr;
+    std::vector<RefPtr<SpriteFrame>> m_held;
     Sprite* m_sprite = nullptr;
 };
 
