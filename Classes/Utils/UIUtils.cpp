@@ -1,0 +1,152 @@
+#include "Classes/Utils/UIUtils.h"
+
+#include "Classes/TQLangManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+using engine::Node;
+
+Node* UIUtils::seekNodeByName(Node* root, const std::string& name) {
+    if (!root) {
+        return nullptr;
+    }
+    std::deque<Node*> queue{root};
+    while (!queue.empty()) {
+        Node* node = queue.front();
+        queue.pop_front();
+        if (node->getName() == name) {
+            return node;
+        }
+        for (Node* child : node->getChildren()) {
+            queue.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+bool UIUtils::lookUp(engine::ui::Text* text, const std::string& key, std::string& value,
+                     std::string& font) {
+    if (!text) {
+        return false;
+    }
+    return TQLangManager::getInstance()->getLocalStringAndFontName(key, value, font);
+}
+
+void UIUtils::apply(engine::ui::Text* text, const std::string& font, const char* value) {
+    text->setFontName(font);
+    text->setString(value);
+}
+
+void UIUtils::setTextWithKey(engine::ui::Text* text, const std::string& key) {
+    std::string value, font;
+    if (lookUp(text, key, value, font)) {
+        apply(text, font, value.c_str());
+    }
+}
+
+void UIUtils::setLabelWithKey(engine::ui::Text* label, const std::string& key) {
+    setTextWithKey(label, key);
+}
+
+void UIUtils::setButtonTextWithKey(engine::ui::Button* button, const std::string& key) {
+    if (!button) {
+        return;
+    }
+    std::string value, font;
+    if (TQLangManager::getInstance()->getLocalStringAndFontName(key, value, font)) {
+        button->setTitleText(value);
+        button->setTitleFontName(font);
+    }
+}
+
+void UIUtils::reportBadFormat(const std::string& key) {
+    engine::log("[UIUtils] text \"%s\" does not match its format arguments", key.c_str());
+}
+
+bool UIUtils::formatMatches(const std::string& format, const std::vector<ArgKind>& kinds) {
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            continue;
+        }
+        ++i;
+        if (i < format.size() && format[i] == '%') {
+            continue;
+        }
+        // Flags, width, precision: digits and "-+ #0." only.
+        while (i < format.size() && std::strchr("-+ #0123456789.", format[i])) {
+            ++i;
+        }
+        if (i >= format.size()) {
+            return false;
+        }
+        char conversion = format[i];
+        ArgKind kind;
+        if (std::strchr("diuxXoc", conversion)) {
+            kind = ArgKind::INTEGER;
+        } else if (std::strchr("fFeEgGaA", conversion)) {
+            kind = ArgKind::REAL;
+        } else if (conversion == 's') {
+            kind = ArgKind::STRING;
+        } else {
+            return false; // '*', '$', length modifiers, %n, %p and unknown letters
+        }
+        if (used >= kinds.size() || kinds[used] != kind) {
+            return false;
+        }
+        ++used;
+    }
+    return used == kinds.size();
+}
+
+int UIUtils::formatChecked(char* buffer, std::size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    // The format was checked against the arguments by formatMatches.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    int written = std::vsnprintf(buffer, size, format, args);
+#pragma GCC diagnostic pop
+    va_end(args);
+    if (written < 0 && size > 0) {
+        buffer[0] = '\0';
+    }
+    return written;
+}
+
+void UIUtils::moveTextToTop(Node* root, Node* node) {
+    if (!root) {
+        return;
+    }
+    if (!node) {
+        node = root;
+    }
+    // A snapshot: the walk moves texts out of the lists it walks.
+    std::vector<engine::RefPtr<Node>> children(node->getChildren().begin(),
+                                               node->getChildren().end());
+    for (const engine::RefPtr<Node>& child : children) {
+        auto* text = dynamic_cast<engine::ui::Text*>(child.get());
+        if (!text) {
+            moveTextToTop(root, child.get());
+            continue;
+        }
+        bool visible = text->isVisible();
+        engine::Vec2 position = text->getPosition();
+        for (Node* up = text->getParent(); up && up != root; up = up->getParent()) {
+            visible = visible && up->isVisible();
+            position += up->getPosition();
+        }
+        text->setPosition(position);
+        text->removeFromParentAndCleanup(false);
+        text->setVisible(visible);
+        root->addChild(text, LIFTED_TEXT_Z_ORDER);
+    }
+}
