@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "game/board/GameUtils.h"
 #include "tests/board/BoardFixture.h"
 
@@ -119,7 +120,23 @@ TEST(BlockFields, FixedStartMarkerReadsBack) {
 
 // -- hits, on a drawn board
 
-class BlockHits : public BoardFixture {};
+class BlockHits : public BoardFixture {
+protected:
+    // A cell drawn on layers of the running scene.
+    engine::RefPtr<BlockObject> drawnBlock(int pos, int code) {
+        if (!m_layer) {
+            m_layer = engine::Layer::create();
+            scene()->addChild(m_layer);
+        }
+        auto block = newBlock(0);
+        block->setPos(pos);
+        block->setBlockLayer(m_layer, m_layer, m_layer, m_layer);
+        block->create(code);
+        return block;
+    }
+
+    engine::Layer* m_layer = nullptr;
+};
 
 TEST_F(BlockHits, AHitOnATopTakesOneLayerAndHoldsTheCell) {
     auto block = newBlock(0);
@@ -139,9 +156,9 @@ TEST_F(BlockHits, AHitOnATopTakesOneLayerAndHoldsTheCell) {
     EXPECT_TRUE(block->isHolding());
     EXPECT_EQ(block->Bomb(), false);
     EXPECT_EQ(block->getTopNum(), 1);
-    block->update(0.5f);
+    block->update(0.4f);
     EXPECT_TRUE(block->isHolding()); // the new hit held it again for 0.5 s
-    block->update(0.5f);
+    block->update(0.1f);
     EXPECT_FALSE(block->isHolding());
 }
 
@@ -232,9 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NewTopCase{TOP_COVER, 4, 0, 1}, NewTopCase{TOP_VIRUS, 9, 0, 1}));
 
 TEST_F(BlockHits, NewTopPopsIn) {
-    auto block = newBlock(0);
-    block->setPos(20);
-    block->create(makeBlock(BOTTOM_NORMAL));
+    auto block = drawnBlock(20, makeBlock(BOTTOM_NORMAL));
     block->newTop(TOP_STONE, 2);
     ASSERT_FALSE(block->getTopSprites().empty());
     engine::Node* sprite = block->getTopSprites()[0];
@@ -247,15 +262,9 @@ TEST_F(BlockHits, NewTopPopsIn) {
 }
 
 TEST_F(BlockHits, VirusMovesToAnEmptyNeighbourOnly) {
-    auto from = newBlock(0);
-    auto to = newBlock(0);
-    auto taken = newBlock(0);
-    from->setPos(30);
-    to->setPos(31);
-    taken->setPos(29);
-    from->create(makeBlock(BOTTOM_NORMAL, 0, TOP_VIRUS, 1));
-    to->create(makeBlock(BOTTOM_NORMAL));
-    taken->create(makeBlock(BOTTOM_NORMAL, 0, TOP_LOCK, 1));
+    auto from = drawnBlock(30, makeBlock(BOTTOM_NORMAL, 0, TOP_VIRUS, 1));
+    auto to = drawnBlock(31, makeBlock(BOTTOM_NORMAL));
+    auto taken = drawnBlock(29, makeBlock(BOTTOM_NORMAL, 0, TOP_LOCK, 1));
 
     from->moveTopToBlockObject(taken.get());
     EXPECT_EQ(from->getTopType(), TOP_VIRUS);

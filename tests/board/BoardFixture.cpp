@@ -1,5 +1,7 @@
 #include "tests/board/BoardFixture.h"
 
+#include <filesystem>
+
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -10,11 +12,17 @@
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelManager.h"
 
+std::string BoardFixture::levelFixtureRoot() {
+    // tests/data/levels beside this suite's folder.
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "levels")
+        .string();
+}
+
 void BoardFixture::SetUp() {
     SceneFixture::SetUp();
     engine::Director::getInstance()->setFrameSize({720, 1280});
     AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
-    engine::FileUtils::getInstance()->setResourceRoot(M3_TEST_DATA_DIR "/levels");
+    engine::FileUtils::getInstance()->setResourceRoot(levelFixtureRoot());
     DataManager::getInstance()->reset();
     LevelManager::getInstance()->reset();
     GameBase::clearInstance();
@@ -33,20 +41,4 @@ void BoardFixture::TearDown() {
 
 bool BoardFixture::loadLevel(int level) {
     return DataManager::getInstance()->loadGameMap(GAMEMODE_LEVEL, level);
-}
-
-GameLogic* BoardFixture::startLevel(int level) {
-    EXPECT_TRUE(loadLevel(level)) << "level " << level;
-    m_logic = new GameLogic(scene());
-    EXPECT_TRUE(m_logic->initStage());
-    return m_logic;
-}
-
-void BoardFixture::dealAll() {
-    // The dealing list is the planner's to run; here each record fires at its delay.
-    auto* base = GameBase::getInstance();
-    for (auto& record : m_logic->m_delayGemCreates) {
-        base->gem(record->pos)->newGem(record->code);
-    }
-    m_logic->m_delayGemCreates.clear();
 }

@@ -13,12 +13,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Folder holding "maps/m%d.json" of the fixture levels.
+    static std::string levelFixtureRoot();
     // Reads level `level` into the stage record; false when the file was refused.
     bool loadLevel(int level);
-    // A rules engine on the running scene with its HUD built and the level laid out.
-    GameLogic* startLevel(int level);
-    // Runs the dealing list until every piece has appeared.
-    void dealAll();
 
     GameLogic* m_logic = nullptr;
 };
