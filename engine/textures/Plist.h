@@ -78,6 +78,9 @@ PlistResult parsePlist(std::string_view xml);
 // no search path holds it.
 PlistResult readPlistFile(const std::string& name);
 
+// A decimal number with optional surrounding blanks and sign; false when there is other text.
+bool parsePlistNumber(std::string_view text, double& out);
+
 // Geometry strings of sprite sheets: "{x,y}", "{w,h}" and "{{x,y},{w,h}}"; false when malformed.
 bool parsePlistPoint(std::string_view text, Vec2& out);
 bool parsePlistSize(std::string_view text, Size& out);

@@ -51,7 +51,9 @@ TEST(PlistTest, ConvertsLenientlyBetweenNumbersStringsAndBooleans) {
     PlistResult result = parsePlist(R"(<dict>
         <key>n</key><string> 12.5 </string>
         <key>b</key><string>true</string>
-        <key>i</key><integer>3</integer>
+        <key>i</key><integer>
+            3
+        </integer>
         <key>bad</key><string>twelve</string>
         <key>k</key><string>first</string>
         <key>k</key><string>second</string>
