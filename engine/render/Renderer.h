@@ -22,8 +22,9 @@ struct TextureHandle {
 // Four corners of a quad in world (design) space: bottom-left, bottom-right, top-right, top-left.
 using Quad = std::array<Vec2, 4>;
 
-// One textured quad: `source` is the pixel rectangle in the texture (origin top-left); when
-// `rotated`, the source region is stored turned 90° clockwise in the sheet.
+// One textured quad: `source` is the pixel rectangle in the texture (origin top-left), as the
+// region lies in the sheet. When `rotated`, the frame was packed turned 90° clockwise, so
+// `source` is h × w pixels and the backend turns it 90° counter-clockwise onto the corners.
 struct SpriteDraw {
     TextureHandle texture;
     Rect source;
