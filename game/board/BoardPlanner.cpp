@@ -342,7 +342,9 @@ bool BoardPlanner::updateData(const PlanBoard& board, int shape, bool keepMoves)
         plantColour(shape);
     }
     addgem();
-    return !m_failed && hasMatchColor(board);
+    const bool moves = !m_failed && hasMatchColor(board);
+    m_board = nullptr;
+    return moves;
 }
 
 bool BoardPlanner::updata(const PlanBoard& board, bool keepMoves) {
@@ -383,4 +385,39 @@ bool BoardPlanner::hasMatchColor(const PlanBoard& board) const {
         }
     }
     return false;
+}
+
+DealSchedule scheduleDeal(const std::array<int, BOARD_CELLS>& plan) {
+    DealSchedule schedule;
+    // 1. Clears, row by row.
+    float clearDelay = 0;
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        bool any = false;
+        for (int col = 0; col < BOARD_COLS; ++col) {
+            const int i = row * BOARD_COLS + col;
+            if (plan[i] > 0) {
+                schedule.clears.push_back({i, plan[i], clearDelay});
+                any = true;
+            }
+        }
+        if (any) {
+            clearDelay += kDealRowDelay;
+        }
+    }
+    // 2. Creations, row by row, after the last clear.
+    float createDelay = 0;
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        bool any = false;
+        for (int col = 0; col < BOARD_COLS; ++col) {
+            const int i = row * BOARD_COLS + col;
+            if (plan[i] > 0) {
+                schedule.creates.push_back({i, plan[i], clearDelay + createDelay});
+                any = true;
+            }
+        }
+        if (any) {
+            createDelay += kDealRowDelay;
+        }
+    }
+    return schedule;
 }

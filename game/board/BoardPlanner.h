@@ -99,3 +99,17 @@ private:
     std::vector<LoosePiece> m_loose;
     bool m_failed = false;
 };
+
+// When a shuffle clears each re-planned piece and makes it anew: row by row from the top,
+// kDealRowDelay apart for the rows that change; the creations begin after the last clear.
+constexpr float kDealRowDelay = 0.2f;
+struct DealStep {
+    int pos = -1;
+    int code = 0;
+    float delay = 0;
+};
+struct DealSchedule {
+    std::vector<DealStep> clears;
+    std::vector<DealStep> creates;
+};
+DealSchedule scheduleDeal(const std::array<int, BOARD_CELLS>& plan);

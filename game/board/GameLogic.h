@@ -9,10 +9,13 @@
 //   blasts ................... the queue the pieces forward their blasts to
 //   planner, matches, swaps, falling ... declarations of the board rules (their own files)
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "game/board/BoardPlanner.h"
 #include "game/board/GameEnums.h"
 #include "game/board/GameRecords.h"
+#include "game/board/MatchRules.h"
 
 #include <array>
 #include <vector>
@@ -106,11 +109,99 @@ public:
     // Virtual operations (Combo, RefreshGems, showScore) are declared only together with
     // their definitions, since the vtable needs them.
 
+    // ---- planner and shuffle (GameLogicPlanner.cpp). The planning steps themselves are
+    // BoardPlanner's (checkdata, getmaxColor, checkSgem, SearchAddgems, addgem, ...).
+
     // Plans the whole board; with `keepMoves` false a move is planted. True when the planned
     // board offers at least one move.
     bool updata(bool keepMoves);
+    // One planning attempt with planting shape 0..3.
+    bool updateData(int shape, bool keepMoves);
     // Some single swap of two neighbouring pieces makes a line on the planned board.
     bool hasMatchColor();
+    // Line test on 90 gem codes: the piece at `index` would stand in a line of three of its
+    // colour, on cells that allow matching.
+    bool matchColors(int index, const int* values);
+    // What the planner reads of the board now: codes, cell kinds, which swaps can be made.
+    PlanBoard getPlanBoard() const;
+    // Runs the dealing lists: clears, then creations, each at the end of its delay.
+    void updateScaleInAndOutGems(float dt);
+
+    // ---- matches (GameLogicMatch.cpp)
+
+    // The landing check of every frame: each piece that has come to rest is searched from.
+    void updateMatchColor();
+    // Search from `index`: destroys the lines found (or, with `hint`, only marks them with the
+    // hint jumps) and creates the special gems of their shapes. True when something matched.
+    bool matchColors(int index, bool hint);
+    // One step of the flood of the present search.
+    void matchColor(int cell);
+    // The piece on `to` may join a run of the piece on `from`.
+    bool IsMatchColor(int from, int to) const;
+    // The cell has been examined by the present search.
+    bool isMatchIgnorePos(int cell) const;
+    void AddMatchClearPos(const std::vector<int>& cells);
+    // The neighbours below, above, left and right (-1 where there is none), in random order.
+    std::array<int, 4> getSidesPosS(int cell);
+    // The first neighbour, in random order, that can take a piece and holds none; -1 if none.
+    int getEmptyPosRound(int cell);
+
+    // ---- swaps (GameLogicSwap.cpp). Points are in the game scene's coordinates.
+
+    bool mTouchBegan(const engine::Vec2& point);
+    void mTouchMoved(const engine::Vec2& point);
+    void mTouchEnded(const engine::Vec2& point);
+    // The cell under a point, -1 when off the board.
+    int getCellAtPoint(const engine::Vec2& point) const;
+    void selectGem(int cell);
+    void unSelectGem();
+    // Tries the exchange of the pieces on two neighbouring cells (a = the selected one).
+    void exChangeGems(int a, int b);
+    // A piece may pass from `from` to the neighbouring cell `to`.
+    bool canGemMoveToBlock(int from, int to) const;
+    // A special pair fired, or the exchanged pieces would make a line.
+    bool checkExchange(int a, int b);
+    bool checkExchangeSpecialGem(int a, int b);
+    bool checkExchangeMagicGem(int a, int b);
+    // Hint jumps: some piece runs them (the board is ready for input); stop them all.
+    bool hasHelpAnim() const;
+    void clearAllHelpAnim();
+
+    // ---- falling, doors, spawners, delayed creations (GameLogicFall.cpp)
+
+    // The falling scan of one frame: every cell once, rows from the bottom, all rows in one
+    // direction drawn at random.
+    void updateGemsMove();
+    // Lets the piece on `cell` take one step if it can.
+    void checkGemMove(int cell);
+    int getDoorOutPosByID(int id) const;
+    void updateBlockGun();
+    int getCreateGemColor(int cell) const;
+    void checkGoldAsMoveFromGun(int cell);
+    void updateCreateGems(float dt);
+
+    // ---- hits, accounts and state changes the rules above rely on (GameLogicBomb.cpp,
+    // GameLogicAccounts.cpp)
+
+    // Hits a cell: `delay` -1 destroys its piece now, >= 0 gives it a pending detonation.
+    void Bomb(int cell, float delay, bool skipSplash);
+    // Counts a match of the present move; from the second on it pays a bonus.
+    virtual void Combo();
+    // Shuffle: plans with a planted move and deals the board anew, or loses the level.
+    virtual void RefreshGems();
+    // Points for a destroyed piece of `type`.
+    virtual void showScore(GEM_TYPE type, GEM_COLOR colour, int cell);
+    void Score_Add(int points);
+    void Win_Condition_Add(int slot, int amount);
+    void Lose_Condition_Add(LOSE_CONDITION kind, float amount);
+    bool Lose_Condition_Finished() const;
+    // A move has been made.
+    void NextRound();
+    void game_win();
+    void game_lose();
+
+    BoardPlanner m_planner{m_plan};
+    MatchRules::MatchFinder m_matchFinder;
 
     // -- [END SECTION] planner, matches, swaps, falling
 };

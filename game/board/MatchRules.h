@@ -51,10 +51,11 @@ public:
     const std::vector<int>& clearList() const { return m_clear; }
     const std::vector<ShapeFound>& specials() const { return m_specials; }
     void clearLists();
+    // Adds cells to the clear list, each once.
+    void addClear(const std::vector<int>& cells);
 
 private:
     bool joins(int from, int to) const;
-    void addClear(const std::vector<int>& cells);
 
     CellCodes m_colours{};
     std::array<bool, BOARD_CELLS> m_visitedFlag{};
