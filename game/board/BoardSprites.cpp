@@ -2,9 +2,12 @@
 
 #include "Classes/TQAudioManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
 #include "engine/scene/Sprite.h"
+#include "engine/textures/SpriteFrameCache.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace board {
 
@@ -46,9 +49,18 @@ void setFrame(engine::Node* sprite, const std::string& frame) {
     sprite->setName(frame);
 }
 
-engine::FiniteTimeAction* frameAnimation(const char* /*format*/, int first, int last,
-                                         float perFrame) {
-    return engine::DelayTime::create(perFrame * static_cast<float>(last - first + 1));
+engine::FiniteTimeAction* frameAnimation(const char* format, int first, int last, float perFrame) {
+    std::vector<engine::SpriteFrame*> frames;
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (int i = first; i <= last; ++i) {
+        engine::SpriteFrame* frame = cache->findSpriteFrame(frameName(format, i));
+        if (!frame) {
+            // Missing art keeps the timing: effects are removed when their animation ends.
+            return engine::DelayTime::create(perFrame * static_cast<float>(last - first + 1));
+        }
+        frames.push_back(frame);
+    }
+    return engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, perFrame));
 }
 
 void addTo(engine::Node* parent, engine::Node* node, int z) {
