@@ -257,7 +257,7 @@ G G G G G G G G G
 . . . . . . . . .
 """))
     # 12: dirt over the lower half.
-    L[12] = level(5, moves=26, stars=(3000, 6000, 9000), goals={W_SCORE: 3000, 5: 20},
+    L[12] = level(5, moves=26, stars=(3000, 6000, 9000), goals={W_SCORE: 3000, 4: 20},
                   blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
@@ -346,7 +346,7 @@ G G G G G G G G G
 . . . . . . . . .
 """))
     # 20: everything at once: gold, stones and floors.
-    L[20] = level(6, moves=35, stars=(5000, 10000, 15000), goals={W_GOLD: 2, W_STONE: 6, W_FLOOR: 9},
+    L[20] = level(6, moves=35, stars=(5000, 10000, 15000), goals={W_GOLD: 2, W_STONE: 5, W_FLOOR: 9},
                   gold=1, blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
