@@ -42,3 +42,20 @@ void BoardFixture::TearDown() {
 bool BoardFixture::loadLevel(int level) {
     return DataManager::getInstance()->loadGameMap(GAMEMODE_LEVEL, level);
 }
+
+GameLogic* BoardFixture::startLevel(int level) {
+    EXPECT_TRUE(loadLevel(level)) << "level " << level;
+    m_logic = new GameLogic(scene());
+    EXPECT_TRUE(m_logic->initStage());
+    return m_logic;
+}
+
+float BoardFixture::dealAll() {
+    float seconds = 0;
+    while (!m_logic->m_delayGemCreates.empty() || !m_logic->m_delayGemClears.empty()) {
+        m_logic->updateScaleInAndOutGems(testing_support::FRAME_DT);
+        step();
+        seconds += testing_support::FRAME_DT;
+    }
+    return seconds;
+}

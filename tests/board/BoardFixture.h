@@ -18,5 +18,11 @@ protected:
     // Reads level `level` into the stage record; false when the file was refused.
     bool loadLevel(int level);
 
+    // A rules engine on the running scene with its HUD built and the level laid out.
+    GameLogic* startLevel(int level);
+    // Steps the dealing lists frame by frame until every piece has appeared; returns the
+    // seconds that took.
+    float dealAll();
+
     GameLogic* m_logic = nullptr;
 };
