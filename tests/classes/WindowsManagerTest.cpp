@@ -191,6 +191,7 @@ TEST_F(WindowsManagerTest, TwoWindowsClosingInOneFrameEachRunTheirFollowUpOnce) 
 
 TEST_F(WindowsManagerTest, ClosingDuringTheOpeningDelayStillFinishes) {
     auto* window = TestWindow::create();
+    window->retain();
     int followUps = 0;
     window->setOnClosed([&](Node*) { ++followUps; });
     window->showWindow();
@@ -200,6 +201,7 @@ TEST_F(WindowsManagerTest, ClosingDuringTheOpeningDelayStillFinishes) {
     EXPECT_EQ(followUps, 1);
     EXPECT_FALSE(manager()->hasWindowsShowed());
     EXPECT_FALSE(window->isVisible()) << "the cancelled opening does not show it";
+    window->release();
 }
 
 TEST_F(WindowsManagerTest, OnlyTheTopWindowAndNothingBelowTakesTouches) {
