@@ -3,10 +3,14 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AutoSceneSize.h"
 #include "game/board/GameUtils.h"
 #include "tests/board/BoardFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -291,6 +295,110 @@ TEST_F(BlockHits, VirusMovesToAnEmptyNeighbourOnly) {
         EXPECT_NEAR(sprite->getPosition().x, centre.x, 1e-3);
         EXPECT_NEAR(sprite->getPosition().y, centre.y, 1e-3);
     }
+}
+
+} // namespace
+
+namespace {
+
+struct BottomDrawingCase {
+    int code;
+    std::vector<std::string> bottomSprites; // in the order drawn, overlay excluded
+    const char* overlay;                    // "" when none
+};
+
+class BottomDrawing : public BlockHits, public ::testing::WithParamInterface<BottomDrawingCase> {};
+
+TEST_P(BottomDrawing, DrawsTheKindsPictures) {
+    auto block = drawnBlock(40, GetParam().code);
+    std::vector<std::string> names;
+    for (engine::Node* child : m_layer->getChildren()) {
+        if (child != block->getOverlay()) {
+            names.push_back(child->getName());
+        }
+    }
+    EXPECT_EQ(names, GetParam().bottomSprites);
+    if (*GetParam().overlay) {
+        ASSERT_NE(block->getOverlay(), nullptr);
+        EXPECT_EQ(block->getOverlay()->getName(), GetParam().overlay);
+    } else {
+        EXPECT_EQ(block->getOverlay(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BottomDrawing,
+    ::testing::Values(
+        BottomDrawingCase{makeBlock(BOTTOM_NONE), {}, ""},
+        BottomDrawingCase{makeBlock(BOTTOM_NORMAL), {"block.png"}, ""},
+        BottomDrawingCase{makeBlock(BOTTOM_ROPE, ROPE_RIGHT | ROPE_DOWN | ROPE_LEFT),
+                          {"block.png", "rope.png", "rope.png"},
+                          ""},
+        BottomDrawingCase{makeBlock(BOTTOM_DOOR_IN, 3),
+                          {"block.png", "block_b_3_a.png", "block_door_effect.png"},
+                          "block_door_effect_0.png"},
+        BottomDrawingCase{makeBlock(BOTTOM_DOOR_OUT, 3),
+                          {"block.png", "block_b_4_a.png", "block_door_effect.png"},
+                          "block_door_effect_0.png"},
+        BottomDrawingCase{
+            makeBlock(BOTTOM_DIRT_SOURCE), {"block.png", "block_b_5_a.png"}, "block_b_5_b.png"},
+        BottomDrawingCase{makeBlock(BOTTOM_MAGNET), {"block.png", "block_b_6_a.png"}, ""},
+        BottomDrawingCase{
+            makeBlock(BOTTOM_COIL_GUN), {"block_b_7_a.png", "block_m_11_a.png"}, "block_b_7_b.png"},
+        BottomDrawingCase{makeBlock(BOTTOM_GEM_GUN), {}, ""},
+        BottomDrawingCase{makeBlock(BOTTOM_DECOR), {"block.png", "block_m_11_a.png"}, ""}));
+
+TEST_F(BlockHits, RopesAreDrawnOnTheRightAndBottomEdges) {
+    auto block = drawnBlock(40, makeBlock(BOTTOM_ROPE, ROPE_RIGHT | ROPE_DOWN));
+    const engine::Vec2 centre = GameUtils::GetBlockPos(40);
+    const float half = AutoSceneSize::getInstance()->cellSize / 2;
+    std::vector<engine::Node*> ropes;
+    for (engine::Node* child : m_layer->getChildren()) {
+        if (child->getName() == "rope.png") {
+            ropes.push_back(child);
+        }
+    }
+    ASSERT_EQ(ropes.size(), 2u);
+    EXPECT_EQ(ropes[0]->getPosition(), centre + engine::Vec2(half, 0));
+    EXPECT_EQ(ropes[1]->getPosition(), centre - engine::Vec2(0, half));
+    EXPECT_FLOAT_EQ(ropes[1]->getRotation(), 90);
+}
+
+TEST_F(BlockHits, DoorGlowsOnceAtATime) {
+    auto block = drawnBlock(38, makeBlock(BOTTOM_DOOR_IN, 1));
+    engine::Node* glow = block->getOverlay();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->isVisible());
+    block->playDoorAnimation();
+    step(1);
+    EXPECT_TRUE(glow->isVisible());
+    block->playDoorAnimation(); // busy: ignored
+    EXPECT_EQ(glow->getNumberOfRunningActions(), 1u);
+    stepSeconds(0.6f);
+    EXPECT_FALSE(glow->isVisible());
+    EXPECT_EQ(glow->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(BlockHits, CoilGunBarrelTurnsHalfARound) {
+    auto block = drawnBlock(4, makeBlock(BOTTOM_COIL_GUN));
+    engine::Node* barrel = block->getOverlay();
+    ASSERT_NE(barrel, nullptr);
+    block->playCoilGunAnimation();
+    block->playCoilGunAnimation();
+    stepSeconds(0.65f);
+    EXPECT_FLOAT_EQ(barrel->getRotation(), 180);
+}
+
+TEST_F(BlockHits, FieldWritesRedrawOnlyWhatChanged) {
+    auto block = drawnBlock(40, makeBlock(BOTTOM_NORMAL, 0, TOP_STONE, 2));
+    engine::Node* before = block->getTopSprites()[0];
+    block->setTopNum(2); // same value: nothing to redraw
+    block->resetBlock();
+    EXPECT_EQ(block->getTopSprites()[0], before);
+    block->setTopNum(1);
+    EXPECT_EQ(block->getTopSprites()[0], before); // drawn only by resetBlock
+    block->resetBlock();
+    EXPECT_EQ(block->getTopSprites()[0]->getName(), "block_t_11_a.png");
 }
 
 } // namespace

@@ -406,6 +406,23 @@ TEST_F(GemObjectTest, TimeBombCountsDownToZeroAndStops) {
     EXPECT_EQ(piece->getTimeBombLife(), 0);
 }
 
+TEST_F(GemObjectTest, TimeBombNumberSwellsAndThrobsNearTheEnd) {
+    GemObject* piece = gem(40);
+    piece->newGem(board::makeTimeBomb(6, 2));
+    engine::Node* number = piece->getSprites()[1];
+    piece->cutTimeBomb(); // 5 left: one swell
+    stepSeconds(0.1f);
+    EXPECT_NEAR(number->getScale(), 2, 1e-3);
+    stepSeconds(0.21f);
+    EXPECT_NEAR(number->getScale(), 1, 1e-3);
+    EXPECT_EQ(number->getNumberOfRunningActions(), 0u);
+
+    piece->setTimeBombLife(3); // 3 left: it keeps throbbing
+    EXPECT_EQ(piece->getCode(), 3032);
+    stepSeconds(5);
+    EXPECT_EQ(number->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(GemObjectTest, ChameleonChangesItsPictures) {
     GemObject* piece = gem(40);
     piece->newGem(92);
