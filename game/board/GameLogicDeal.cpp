@@ -28,6 +28,7 @@ void GameLogic::initGem() {
     // 1-2. Prepare every piece and read the starting codes.
     for (int i = 0; i < BOARD_CELLS; ++i) {
         GemObject* gem = base->gem(i);
+        gem->clear();
         gem->AddDoSpecialBombEvent(
             this, [this](SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell, float delay) {
                 DoSpecialBomb(type, colour, cell, delay);
