@@ -13,9 +13,7 @@
 #include "game/progress/LevelManager.h"
 
 std::string BoardFixture::levelFixtureRoot() {
-    // tests/data/levels beside this suite's folder.
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "levels")
-        .string();
+    return (std::filesystem::path(M3_TEST_DATA_DIR) / "levels").string();
 }
 
 void BoardFixture::SetUp() {

@@ -31,7 +31,7 @@ std::vector<std::string> allLayouts() {
 // The names listed beside this test, by layout file.
 std::map<std::string, std::vector<std::string>> expectedNames() {
     std::map<std::string, std::vector<std::string>> names;
-    std::ifstream in(std::string(M3_TEST_DATA_DIR) + "/layout_names.txt");
+    std::ifstream in(std::string(M3_SUITE_DIR) + "/data/layout_names.txt");
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') {
