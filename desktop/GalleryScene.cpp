@@ -1,0 +1,186 @@
+#include "desktop/GalleryScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace desktop {
+
+using engine::Color4B;
+using engine::Color4F;
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+constexpr float PICTURE_BOX_WIDTH = 128;
+constexpr float PICTURE_BOX_HEIGHT = 104;
+constexpr float LABEL_WIDTH = 138;
+constexpr float LABEL_FONT_SIZE = 13;
+
+engine::ui::Text* makeLabel(const std::string& text, float size, const Color4B& color) {
+    engine::ui::Text* label = engine::ui::Text::create(text, "", size);
+    label->setTextColor(color);
+    return label;
+}
+
+} // namespace
+
+GalleryScene* GalleryScene::create(const std::string& assetRoot) {
+    auto* scene = new GalleryScene();
+    if (!scene->init(assetRoot)) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool GalleryScene::init(const std::string& assetRoot) {
+    if (!Scene::init()) {
+        return false;
+    }
+    m_sections = collectGallery(assetRoot);
+    build();
+
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [](engine::Touch*) { return true; };
+    touch->onTouchMoved = [this](engine::Touch* t) { scrollBy(t->getDelta().y); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touch, this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](engine::KeyCode key) {
+        if (key == engine::KeyCode::KEY_BACK) {
+            engine::Director::getInstance()->end();
+        }
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, this);
+    return true;
+}
+
+std::size_t GalleryScene::getItemCount() const {
+    std::size_t count = 0;
+    for (const GallerySection& section : m_sections) {
+        count += section.items.size();
+    }
+    return count;
+}
+
+void GalleryScene::build() {
+    const Size design = engine::Director::getInstance()->getDesignResolutionSize();
+    setContentSize(design);
+    m_viewHeight = std::max(0.0f, design.height - HEADER_HEIGHT);
+
+    addChild(engine::LayerColor::create(Color4B(28, 32, 44, 255), design.width, design.height));
+
+    // The grid scrolls inside a clipping node below the header.
+    auto* stencil = engine::DrawNode::create();
+    stencil->drawSolidRect(Vec2(0, 0), Vec2(design.width, m_viewHeight), Color4F{1, 1, 1, 1});
+    auto* clip = engine::ClippingNode::create(stencil);
+    addChild(clip, 1);
+    m_content = engine::Node::create();
+    clip->addChild(m_content);
+
+    auto* tiles = engine::DrawNode::create();
+    m_content->addChild(tiles);
+    float margin = (design.width - COLUMNS * CELL_WIDTH) * 0.5f;
+    float y = 0; // top of the next row, growing downwards (negative)
+    std::size_t frames = 0, pictures = 0;
+    for (const GallerySection& section : m_sections) {
+        y -= SECTION_HEIGHT;
+        engine::ui::Text* title = makeLabel(section.title, 20, Color4B(255, 214, 110, 255));
+        title->setAnchorPoint(Vec2(0, 0));
+        title->setPosition(Vec2(margin + 6, y + 10));
+        m_content->addChild(title);
+        for (std::size_t i = 0; i < section.items.size(); ++i) {
+            const GalleryItem& item = section.items[i];
+            int column = static_cast<int>(i % COLUMNS);
+            if (column == 0) {
+                y -= CELL_HEIGHT;
+            }
+            float left = margin + static_cast<float>(column) * CELL_WIDTH;
+            tiles->drawSolidRect(Vec2(left + 3, y + 3),
+                                 Vec2(left + CELL_WIDTH - 3, y + CELL_HEIGHT - 3),
+                                 Color4F{0.24f, 0.27f, 0.36f, 1});
+            engine::Sprite* sprite =
+                item.frameName.empty() ? engine::Sprite::create(item.picture)
+                                       : engine::Sprite::createWithSpriteFrameName(item.frameName);
+            float boxCentreY = y + CELL_HEIGHT - 8 - PICTURE_BOX_HEIGHT * 0.5f;
+            if (sprite) {
+                const Size& size = sprite->getContentSize();
+                float scale = 1.5f;
+                if (size.width > 0 && size.height > 0) {
+                    scale = std::min(
+                        {scale, PICTURE_BOX_WIDTH / size.width, PICTURE_BOX_HEIGHT / size.height});
+                }
+                sprite->setScale(scale);
+                sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+                sprite->setPosition(Vec2(left + CELL_WIDTH * 0.5f, boxCentreY));
+                m_content->addChild(sprite);
+                m_pictures.push_back(sprite);
+            } else {
+                // Kept in the grid so a missing picture shows as a gap with its name.
+                auto* missing = engine::Node::create();
+                missing->setPosition(Vec2(left + CELL_WIDTH * 0.5f, boxCentreY));
+                m_content->addChild(missing);
+                m_pictures.push_back(missing);
+            }
+            engine::ui::Text* label =
+                makeLabel(item.label, LABEL_FONT_SIZE, Color4B(226, 232, 245, 255));
+            label->setTextAreaSize(Size(LABEL_WIDTH, 0));
+            label->setTextHorizontalAlignment(engine::TextHAlign::CENTER);
+            label->setAnchorPoint(Vec2(0.5f, 1));
+            label->setPosition(Vec2(left + CELL_WIDTH * 0.5f, y + 38));
+            m_content->addChild(label);
+            (item.frameName.empty() ? pictures : frames)++;
+        }
+        y -= 8;
+    }
+    m_contentHeight = -y;
+
+    auto* header =
+        engine::LayerColor::create(Color4B(14, 16, 24, 255), design.width, HEADER_HEIGHT);
+    header->setPosition(Vec2(0, design.height - HEADER_HEIGHT));
+    addChild(header, 2);
+    engine::ui::Text* heading = makeLabel("Art gallery", 30, Color4B(255, 255, 255, 255));
+    heading->enableOutline(Color4B(80, 40, 120, 255), 2);
+    heading->setAnchorPoint(Vec2(0, 1));
+    heading->setPosition(Vec2(margin + 6, HEADER_HEIGHT - 6));
+    header->addChild(heading);
+    engine::ui::Text* counts =
+        makeLabel(std::to_string(frames) + " frames, " + std::to_string(pictures) +
+                      " pictures - drag or scroll, Esc quits",
+                  15, Color4B(170, 180, 200, 255));
+    counts->setAnchorPoint(Vec2(0, 0));
+    counts->setPosition(Vec2(margin + 6, 8));
+    header->addChild(counts);
+
+    engine::log("art gallery: %zu frames, %zu pictures in %zu sections", frames, pictures,
+                m_sections.size());
+    placeContent();
+}
+
+float GalleryScene::getMaxScroll() const {
+    return std::max(0.0f, m_contentHeight - m_viewHeight);
+}
+
+void GalleryScene::scrollBy(float dy) {
+    m_scroll = std::clamp(m_scroll + dy, 0.0f, getMaxScroll());
+    placeContent();
+}
+
+void GalleryScene::placeContent() {
+    if (m_content) {
+        m_content->setPosition(Vec2(0, m_viewHeight + m_scroll));
+    }
+}
+
+} // namespace desktop

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// The command line of match3.
+struct Options {
+    std::string dataDir;               // --data-dir: where the saved game lives
+    std::optional<std::uint32_t> seed; // --seed: the shared random generator's seed
+    int level = 0;                     // --level: level to start (0 = the map)
+    std::string assetsDir;             // --assets: resource root ("" = next to the program)
+    std::string screenshot;            // --screenshot: PNG written after `frames` frames
+    int frames = 1;                    // --frames
+    int windowWidth = 0;               // --window WxH (0 = 720 × 1280 fitted to the screen)
+    int windowHeight = 0;
+    bool softwareRenderer = false; // --software
+    bool help = false;             // --help
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // empty when the command line was understood
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name.
+ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+// The --help text.
+std::string usage();
+
+// The asset folder to run from: `requested` when given, else `besideProgram` (the build's
+// assets folder next to the program), else `builtIn`. Empty with `error` naming the folder
+// when none exists.
+std::string chooseAssetDir(const std::string& requested, const std::string& besideProgram,
+                           const std::string& builtIn, std::string& error);
+
+} // namespace desktop

@@ -1,0 +1,134 @@
+// match3: the game in a window. Until the title scene exists it opens the art gallery.
+
+#include "desktop/GalleryScene.h"
+#include "desktop/Options.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/sdl/SdlApp.h"
+#include "engine/backends/sdl/SdlAudio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "game/app/AutoSceneSize.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifndef M3_ASSET_DIR
+#define M3_ASSET_DIR ""
+#endif
+
+namespace {
+
+constexpr int EXIT_USAGE = 1;
+constexpr int EXIT_NO_DISPLAY = 2;
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "match3: %s\n", message.c_str());
+    return status;
+}
+
+// The build puts the program in <build>/desktop and the resources in <build>/assets.
+std::string assetsBesideProgram() {
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        return "";
+    }
+    std::string path = std::string(base) + "../assets";
+    SDL_free(base);
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    desktop::ParsedOptions parsed =
+        desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        return fail(parsed.error + " (see match3 --help)", EXIT_USAGE);
+    }
+    const desktop::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(desktop::usage().c_str(), stdout);
+        return 0;
+    }
+
+    std::string error;
+    std::string assets =
+        desktop::chooseAssetDir(options.assetsDir, assetsBesideProgram(), M3_ASSET_DIR, error);
+    if (assets.empty()) {
+        return fail(error, EXIT_USAGE);
+    }
+    if (!engine::sdl::SdlApp::displayReachable(error)) {
+        return fail(error, EXIT_NO_DISPLAY);
+    }
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(assets);
+    if (!options.dataDir.empty()) {
+        files->setWritablePath(options.dataDir);
+    }
+    if (options.seed) {
+        engine::seedRandom(*options.seed);
+    }
+    if (options.level > 0) {
+        engine::log("start level %d requested; the gallery ignores it", options.level);
+    }
+
+    engine::sdl::SdlApp app;
+    // The design width is fixed; its height follows the window (screen metrics).
+    app.setFrameSizeHandler([](const engine::Size& pixels) {
+        engine::Director::getInstance()->setFrameSize(pixels);
+        AutoSceneSize::getInstance()->setVirtualScreenWidth(engine::sdl::SdlApp::DESIGN_WIDTH);
+    });
+    engine::sdl::SdlApp::WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.softwareRenderer = options.softwareRenderer;
+    switch (app.open(window, error)) {
+    case engine::sdl::SdlApp::OpenResult::OK:
+        break;
+    case engine::sdl::SdlApp::OpenResult::NO_DISPLAY:
+        return fail(error, EXIT_NO_DISPLAY);
+    case engine::sdl::SdlApp::OpenResult::FAILED:
+        return fail(error, EXIT_USAGE);
+    }
+
+    // A screenshot needs no sound (and on a machine without a sound card, the probe is noisy).
+    if (options.screenshot.empty()) {
+        auto audio = std::make_unique<engine::sdl::SdlAudio>();
+        std::string audioError;
+        if (audio->open(audioError)) {
+            engine::setAudioBackend(std::move(audio));
+        } else {
+            engine::log("no sound: %s", audioError.c_str());
+        }
+    }
+
+    desktop::GalleryScene* gallery = desktop::GalleryScene::create(assets);
+    if (!gallery) {
+        return fail("cannot build the art gallery", EXIT_USAGE);
+    }
+    engine::Director::getInstance()->runWithScene(gallery);
+    app.setWheelHandler([gallery](float steps) {
+        if (engine::Director::getInstance()->getRunningScene() == gallery) {
+            gallery->scrollBy(-steps * desktop::GalleryScene::WHEEL_STEP);
+        }
+    });
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (!app.runForScreenshot(options.frames, options.screenshot, error)) {
+            status = fail(error, EXIT_USAGE);
+        }
+    } else {
+        app.run();
+    }
+    app.close();
+    engine::setAudioBackend(nullptr);
+    SDL_Quit();
+    return status;
+}
