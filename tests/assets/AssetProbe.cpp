@@ -1,12 +1,13 @@
 #include "AssetProbe.h"
 
+#include "engine/textures/Plist.h"
+
 #include <cairo.h>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <jpeglib.h>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -46,28 +47,30 @@ void measure(Picture& pic, const unsigned char* data, int stride, int bytesPerPi
 } // namespace
 
 Sheet readSheet(const std::string& path) {
+    // The engine's own sheet reader is what the game uses, so the check reads sheets with it.
     Sheet sheet;
-    const std::string text = readAll(path);
-    if (text.empty()) {
+    engine::PlistResult parsed = engine::readPlistFile(path);
+    if (!parsed.ok() || !parsed.value.isDict()) {
         return sheet;
     }
-    static const std::regex frame(
-        R"(<key>([^<]+)</key>\s*<dict>\s*<key>frame</key>\s*<string>\{\{(-?\d+),(-?\d+)\},\{(\d+),(\d+)\}\}</string>)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), frame);
-         it != std::sregex_iterator(); ++it) {
-        const auto& m = *it;
-        sheet.frames[m[1]] =
-            FrameRect{std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
+    if (const engine::PlistValue* frames = parsed.value.find("frames");
+        frames && frames->isDict()) {
+        for (const engine::PlistEntry& entry : frames->entries()) {
+            engine::Rect rect;
+            if (engine::parsePlistRect(entry.value.stringFor("frame"), rect)) {
+                sheet.frames[entry.key] = FrameRect{
+                    static_cast<int>(rect.origin.x), static_cast<int>(rect.origin.y),
+                    static_cast<int>(rect.size.width), static_cast<int>(rect.size.height)};
+            }
+        }
     }
-    std::smatch m;
-    static const std::regex size(R"(<key>size</key>\s*<string>\{(\d+),(\d+)\}</string>)");
-    static const std::regex texture(R"(<key>textureFileName</key>\s*<string>([^<]+)</string>)");
-    if (std::regex_search(text, m, size)) {
-        sheet.width = std::stoi(m[1]);
-        sheet.height = std::stoi(m[2]);
-    }
-    if (std::regex_search(text, m, texture)) {
-        sheet.texture = m[1];
+    if (const engine::PlistValue* metadata = parsed.value.find("metadata")) {
+        engine::Size size;
+        if (engine::parsePlistSize(metadata->stringFor("size"), size)) {
+            sheet.width = static_cast<int>(size.width);
+            sheet.height = static_cast<int>(size.height);
+        }
+        sheet.texture = metadata->stringFor("textureFileName");
     }
     sheet.ok = !sheet.frames.empty() && sheet.width > 0 && !sheet.texture.empty();
     return sheet;
