@@ -213,7 +213,6 @@ void SdlApp::handleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
             if (m_minimised && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) {
                 m_minimised = false;
                 director->resume();
