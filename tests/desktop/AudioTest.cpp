@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The mixer's own logic is under test, not a sound card: no device needed, none heard.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         m_previousRoot = engine::FileUtils::getInstance()->getResourceRoot();
         engine::FileUtils::getInstance()->setResourceRoot(std::string(M3_ASSET_DIR) + "/sounds");
         std::string error;
