@@ -360,15 +360,22 @@ bool BoardPlanner::updata(const PlanBoard& board, bool keepMoves) {
 }
 
 bool BoardPlanner::hasMatchColor(const PlanBoard& board) const {
+    // The planned board, and the colour each piece would line up with on its own cell.
     std::array<int, BOARD_CELLS> values{};
+    std::array<int, BOARD_CELLS> colours{};
     for (int i = 0; i < BOARD_CELLS; ++i) {
         values[i] = m_plan[i] >= 1 ? m_plan[i] : board.gems[i];
+        colours[i] = MatchRules::lineColour(values[i], board.matchable[i]);
     }
     auto swapMakesLine = [&](int i, int j) {
-        std::swap(values[i], values[j]);
-        const bool line = MatchRules::lineAt(i, values.data(), board.matchable) ||
-                          MatchRules::lineAt(j, values.data(), board.matchable);
-        std::swap(values[i], values[j]);
+        const int colourI = colours[i];
+        const int colourJ = colours[j];
+        colours[i] = MatchRules::lineColour(values[j], board.matchable[i]);
+        colours[j] = MatchRules::lineColour(values[i], board.matchable[j]);
+        const bool line = MatchRules::lineAtColours(i, colours.data()) ||
+                          MatchRules::lineAtColours(j, colours.data());
+        colours[i] = colourI;
+        colours[j] = colourJ;
         return line;
     };
     for (int i = 0; i < BOARD_CELLS; ++i) {

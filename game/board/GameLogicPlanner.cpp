@@ -6,23 +6,73 @@
 
 #include <algorithm>
 
+namespace {
+
+// What the planner asks of one cell. The answers depend only on the block code.
+struct CellAnswers {
+    int code = -1;
+    bool matchable = false;
+    bool canMoveIn = false;
+    bool out = false;                                                      // its piece may leave
+    bool inLeft = false, inRight = false, inTop = false, inBottom = false; // entering edges
+};
+
+CellAnswers ask(const BlockObject* block) {
+    CellAnswers answers;
+    answers.code = block->getCode();
+    answers.matchable = block->isMatchColor();
+    answers.canMoveIn = block->canMoveIn();
+    answers.out = block->canMoveOut();
+    answers.inLeft = block->canMoveInFromDir(ROPE_LEFT);
+    answers.inRight = block->canMoveInFromDir(ROPE_RIGHT);
+    answers.inTop = block->canMoveInFromDir(ROPE_UP);
+    answers.inBottom = block->canMoveInFromDir(ROPE_DOWN);
+    return answers;
+}
+
+} // namespace
+
 PlanBoard GameLogic::getPlanBoard() const {
     const GameBase* base = GameBase::getInstance();
     PlanBoard board;
     board.maxColorCount = m_maxColorCount;
+    // A board has few distinct block codes: each is asked once.
+    std::array<CellAnswers, 16> known;
+    std::size_t knownCount = 0;
+    std::array<CellAnswers, BOARD_CELLS> cells;
     for (int i = 0; i < BOARD_CELLS; ++i) {
         const BlockObject* block = base->block(i);
+        const int code = block->getCode();
+        std::size_t k = 0;
+        while (k < knownCount && known[k].code != code) {
+            ++k;
+        }
+        if (k < knownCount) {
+            cells[i] = known[k];
+        } else {
+            cells[i] = ask(block);
+            if (knownCount < known.size()) {
+                known[knownCount++] = cells[i];
+            }
+        }
         board.gems[i] = base->gem(i)->getCode();
         board.bottom[i] = block->getBottomType();
         board.top[i] = block->getTopType();
         board.fixedStart[i] = block->IsNewWithGem();
-        board.matchable[i] = block->isMatchColor();
-        board.canMoveIn[i] = block->canMoveIn();
-        const int right = board::neighbour(i, DIR_RIGHT);
-        const int down = board::neighbour(i, DIR_DOWN);
-        board.swapRight[i] =
-            right >= 0 && canGemMoveToBlock(i, right) && canGemMoveToBlock(right, i);
-        board.swapDown[i] = down >= 0 && canGemMoveToBlock(i, down) && canGemMoveToBlock(down, i);
+        board.matchable[i] = cells[i].matchable;
+        board.canMoveIn[i] = cells[i].canMoveIn;
+    }
+    // A swap needs the passage both ways (canGemMoveToBlock there and back).
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        const CellAnswers& here = cells[i];
+        if (board::colOf(i) < BOARD_COLS - 1) {
+            const CellAnswers& right = cells[i + 1];
+            board.swapRight[i] = here.out && right.inLeft && right.out && here.inRight;
+        }
+        if (i + BOARD_COLS < BOARD_CELLS) {
+            const CellAnswers& down = cells[i + BOARD_COLS];
+            board.swapDown[i] = here.out && down.inTop && down.out && here.inBottom;
+        }
     }
     return board;
 }

@@ -42,6 +42,37 @@ bool lineAt(int index, const int* values, const CellFlags& matchable) {
            3;
 }
 
+bool lineAtColours(int index, const int* colours) {
+    if (!board::isCell(index) || colours[index] < 0) {
+        return false;
+    }
+    const int colour = colours[index];
+    const int row = board::rowOf(index);
+    const int col = board::colOf(index);
+    // Up to two cells each way along the row, then along the column.
+    int count = 1;
+    for (int c = col - 1; c >= 0 && c >= col - 2 && colours[index - (col - c)] == colour; --c) {
+        ++count;
+    }
+    for (int c = col + 1; c < BOARD_COLS && c <= col + 2 && colours[index + (c - col)] == colour;
+         ++c) {
+        ++count;
+    }
+    if (count >= 3) {
+        return true;
+    }
+    count = 1;
+    for (int r = row - 1;
+         r >= 0 && r >= row - 2 && colours[index - (row - r) * BOARD_COLS] == colour; --r) {
+        ++count;
+    }
+    for (int r = row + 1;
+         r < BOARD_ROWS && r <= row + 2 && colours[index + (r - row) * BOARD_COLS] == colour; ++r) {
+        ++count;
+    }
+    return count >= 3;
+}
+
 Shape classify(int verticalLength, int horizontalLength) {
     if (verticalLength >= 3 && horizontalLength >= 3) {
         return Shape::CROSS;

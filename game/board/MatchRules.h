@@ -19,6 +19,15 @@ using CellCodes = std::array<int, BOARD_CELLS>;
 // match; a cell whose flag in `matchable` is false, or a colourless piece, breaks a line.
 bool lineAt(int index, const int* values, const CellFlags& matchable);
 
+// The same test on colours already decoded: `colours[i]` is the colour of the piece on i when
+// it can line up there (a piece with a colour, on a cell that allows matching), else -1.
+bool lineAtColours(int index, const int* colours);
+// The entry of `colours` for a piece `code` on a cell that does or does not allow matching.
+inline int lineColour(int code, bool matchable) {
+    const int colour = code % 10;
+    return matchable && code > 0 && colour != GEM_COLOR_NONE ? colour : -1;
+}
+
 // The shape a flood step sees at one cell, from the lengths of its vertical and horizontal
 // runs (0 when shorter than 3).
 enum class Shape { NONE, CROSS, FIVE, COLUMN_FOUR, ROW_FOUR };

@@ -1,3 +1,4 @@
+#include "game/board/BoardCodes.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "tests/rules/BoardText.h"
@@ -143,6 +144,23 @@ TEST_F(SwapBoardTest, PassageFollowsTheRopeOnTheEdgeEntered) {
     EXPECT_TRUE(m_logic->canGemMoveToBlock(cell(1, 0), cell(1, 1)));
     EXPECT_TRUE(m_logic->canGemMoveToBlock(cell(0, 1), cell(0, 2)));
     EXPECT_FALSE(m_logic->canGemMoveToBlock(cell(0, 0), cell(1, 1))) << "diagonal";
+}
+
+TEST_F(SwapBoardTest, PlannerSeesTheSameSwapsAsThePassageRule) {
+    setBlocks({".G.K.#...", "|_.S.L.C.", "..I..|...", "_.O.#..S.", "L|..._..."});
+    const PlanBoard board = m_logic->getPlanBoard();
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        const int right = board::neighbour(i, DIR_RIGHT);
+        const int down = board::neighbour(i, DIR_DOWN);
+        EXPECT_EQ(board.swapRight[i], right >= 0 && m_logic->canGemMoveToBlock(i, right) &&
+                                          m_logic->canGemMoveToBlock(right, i))
+            << "cell " << i;
+        EXPECT_EQ(board.swapDown[i], down >= 0 && m_logic->canGemMoveToBlock(i, down) &&
+                                         m_logic->canGemMoveToBlock(down, i))
+            << "cell " << i;
+        EXPECT_EQ(board.matchable[i], m_base->block(i)->isMatchColor()) << "cell " << i;
+        EXPECT_EQ(board.canMoveIn[i], m_base->block(i)->canMoveIn()) << "cell " << i;
+    }
 }
 
 // -- touches
