@@ -14,15 +14,15 @@
 class GameLogic;
 class GameBase;
 
-// The shared fixture levels (tests/data/levels), found beside the shipped assets.
-constexpr const char* kLevelDir = M3_SOURCE_ASSET_DIR "/../tests/data/levels/";
+// The shared fixture levels.
+constexpr const char* kLevelDir = M3_TEST_DATA_DIR "/levels/";
 
 class RulesFixture : public testing_support::SceneFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads tests/data/levels/<file> (or any level file path) into the stage record and
+    // Loads a fixture level (or any level file by path) into the stage record and
     // starts it; the first deal is not yet shown.
     GameLogic* startLevelFile(const std::string& path);
     GameLogic* startLevel(const std::string& fixture) {
