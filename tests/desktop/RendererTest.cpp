@@ -231,13 +231,32 @@ TEST_F(RendererTest, UnloadedTexturesDrawNothingAndTheirSlotIsReused) {
     EXPECT_EQ(renderer().loadTexture(m_dir.file("sheet.png")).id, sheet.id);
 }
 
-TEST_F(RendererTest, OneTextureDrawsInOneBatch) {
+TEST_F(RendererTest, TurnedQuadsOfOneTextureDrawInOneBatch) {
     engine::TextureHandle sheet = renderer().loadTexture(writeSheet(m_dir.file("sheet.png")));
     begin();
     for (int i = 0; i < 50; ++i) {
         float x = static_cast<float>(i % 10) * 20, y = static_cast<float>(i / 10) * 20;
-        renderer().drawSprite(quad(sheet, Rect(0, 0, 40, 20), false, Rect(x, y, 18, 9)));
+        SpriteDraw d = quad(sheet, Rect(0, 0, 40, 20), false, Rect(x, y, 18, 9));
+        d.corners[2].x += 2; // a slanted quad: geometry, not a copy
+        d.corners[3].x += 2;
+        renderer().drawSprite(d);
     }
     end();
     EXPECT_EQ(renderer().drawCallCount(), 1u);
+    EXPECT_TRUE(near(at(5, 4), RED) || near(at(5, 4), BLUE));
+}
+
+TEST_F(RendererTest, TurnedAndUprightSpritesLookTheSame) {
+    // The same picture once through the copy path and once, slanted by a hair, as geometry.
+    engine::TextureHandle sheet = renderer().loadTexture(writeSheet(m_dir.file("sheet.png")));
+    begin();
+    Rect upright(10, 10, 80, 40), slanted(110, 110, 80, 40);
+    renderer().drawSprite(quad(sheet, Rect(0, 0, 40, 20), false, upright));
+    SpriteDraw d = quad(sheet, Rect(0, 0, 40, 20), false, slanted);
+    d.corners[2].x += 0.01f;
+    d.color = Color4B(255, 255, 255, 255);
+    renderer().drawSprite(d);
+    end();
+    expectPicture(upright);
+    expectPicture(slanted);
 }

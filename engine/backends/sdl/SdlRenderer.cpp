@@ -53,6 +53,11 @@ SdlRenderer::~SdlRenderer() {
             SDL_DestroyTexture(texture);
         }
     }
+    for (Source& source : m_sources) {
+        if (source.scaled) {
+            SDL_DestroyTexture(source.scaled);
+        }
+    }
 }
 
 void SdlRenderer::setViewport(const Size& designSize, const Size& pixels) {
@@ -86,8 +91,10 @@ TextureHandle SdlRenderer::loadTexture(const std::string& fullPath) {
         handle.id = m_freeIds.back();
         m_freeIds.pop_back();
         m_textures[handle.id - 1] = texture;
+        m_sources[handle.id - 1] = {fullPath, nullptr, 0};
     } else {
         m_textures.push_back(texture);
+        m_sources.push_back({fullPath, nullptr, 0});
         handle.id = static_cast<std::uint32_t>(m_textures.size());
     }
     return handle;
@@ -103,6 +110,10 @@ void SdlRenderer::unloadTexture(const TextureHandle& handle) {
     }
     SDL_DestroyTexture(texture);
     m_textures[handle.id - 1] = nullptr;
+    if (m_sources[handle.id - 1].scaled) {
+        SDL_DestroyTexture(m_sources[handle.id - 1].scaled);
+    }
+    m_sources[handle.id - 1] = {};
     m_freeIds.push_back(handle.id);
 }
 
@@ -112,6 +123,37 @@ std::size_t SdlRenderer::textureCount() const {
 
 SDL_Texture* SdlRenderer::textureFor(std::uint32_t id) const {
     return id >= 1 && id <= m_textures.size() ? m_textures[id - 1] : nullptr;
+}
+
+SDL_Texture* SdlRenderer::scaledTexture(std::uint32_t id, float scale) {
+    Source& source = m_sources[id - 1];
+    if (source.scaled && source.scale == scale) {
+        return source.scaled;
+    }
+    if (source.scaled) {
+        SDL_DestroyTexture(source.scaled);
+        source.scaled = nullptr;
+    }
+    source.scale = scale;
+    SDL_Surface* loaded = IMG_Load(source.path.c_str());
+    SDL_Surface* original =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (!original) {
+        return nullptr;
+    }
+    int w = std::max(1, static_cast<int>(std::lround(original->w * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(original->h * scale)));
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scaled && SDL_SoftStretchLinear(original, nullptr, scaled, nullptr) == 0) {
+        source.scaled = SDL_CreateTextureFromSurface(m_renderer, scaled);
+        if (source.scaled) {
+            SDL_SetTextureBlendMode(source.scaled, SDL_BLENDMODE_BLEND);
+        }
+    }
+    SDL_FreeSurface(scaled);
+    SDL_FreeSurface(original);
+    return source.scaled;
 }
 
 // -- frame ------------------------------------------------------------------------------------
@@ -145,6 +187,11 @@ void SdlRenderer::flush() {
     if (m_indices.empty()) {
         m_vertices.clear();
         return;
+    }
+    if (m_batchTexture) {
+        // Copies set a per-sprite tint on the texture; geometry carries it in its vertices.
+        SDL_SetTextureColorMod(m_batchTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(m_batchTexture, 255);
     }
     if (SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(),
                            static_cast<int>(m_vertices.size()), m_indices.data(),
@@ -180,8 +227,77 @@ void SdlRenderer::appendFan(SDL_Texture* texture, const ClipPolygon& polygon,
     }
 }
 
+bool SdlRenderer::drawUpright(SDL_Texture* texture, std::uint32_t textureId, const ClipPolygon& q,
+                              const SDL_Color& color) {
+    // An upright rectangle whose picture is upright too (mirrors allowed) is a plain copy:
+    // the software renderer blits those instead of filling triangles pixel by pixel.
+    constexpr float E = 1e-3f;
+    if (q.size() != 4) {
+        return false;
+    }
+    const Vec2 &bl = q[0].position, &br = q[1].position, &tr = q[2].position, &tl = q[3].position;
+    if (std::fabs(bl.y - br.y) > E || std::fabs(tl.y - tr.y) > E || std::fabs(bl.x - tl.x) > E ||
+        std::fabs(br.x - tr.x) > E || br.x <= bl.x || tl.y >= bl.y) {
+        return false;
+    }
+    SDL_FRect dst{bl.x, tl.y, br.x - bl.x, bl.y - tl.y};
+    if (!texture) {
+        flush();
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        ++m_drawCalls;
+        return true;
+    }
+    const Vec2 &ubl = q[0].uv, &ubr = q[1].uv, &utr = q[2].uv, &utl = q[3].uv;
+    if (std::fabs(ubl.y - ubr.y) > E || std::fabs(utl.y - utr.y) > E ||
+        std::fabs(ubl.x - utl.x) > E || std::fabs(ubr.x - utr.x) > E) {
+        return false; // the picture is turned inside the quad
+    }
+    float u0 = std::min(ubl.x, ubr.x), u1 = std::max(ubl.x, ubr.x);
+    float v0 = std::min(utl.y, ubl.y), v1 = std::max(utl.y, ubl.y);
+    SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                 static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+    if (src.w <= 0 || src.h <= 0) {
+        return false;
+    }
+    int flip = SDL_FLIP_NONE;
+    if (ubl.x > ubr.x) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (utl.y > ubl.y) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    // Drawn at the window's scale (the common case), a picture is copied from a copy made at
+    // that scale once: an unscaled blit costs a fraction of a scaled one.
+    float scale = m_viewport.scale();
+    if (textureId != 0 && std::fabs(scale - 1) > 1e-3f &&
+        std::fabs(dst.w - static_cast<float>(src.w) * scale) < 0.75f &&
+        std::fabs(dst.h - static_cast<float>(src.h) * scale) < 0.75f) {
+        if (SDL_Texture* scaled = scaledTexture(textureId, scale)) {
+            texture = scaled;
+            int x0 = static_cast<int>(std::lround(src.x * scale));
+            int y0 = static_cast<int>(std::lround(src.y * scale));
+            src = SDL_Rect{x0, y0, static_cast<int>(std::lround(dst.w)),
+                           static_cast<int>(std::lround(dst.h))};
+            dst = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(src.w),
+                            static_cast<float>(src.h)};
+        }
+    }
+    flush();
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(m_renderer, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+    ++m_drawCalls;
+    return true;
+}
+
 void SdlRenderer::drawConvex(SDL_Texture* texture, const ClipPolygon& polygon,
-                             const SDL_Color& color, Vec2 textureSize) {
+                             const SDL_Color& color, Vec2 textureSize, std::uint32_t textureId) {
     if (polygon.size() < 3 || color.a == 0) {
         return;
     }
@@ -191,7 +307,9 @@ void SdlRenderer::drawConvex(SDL_Texture* texture, const ClipPolygon& polygon,
         return; // off screen
     }
     if (m_clips.empty() || m_clips.back().everything || m_clips.back().rectangle) {
-        appendFan(texture, polygon, color, textureSize);
+        if (!drawUpright(texture, textureId, polygon, color)) {
+            appendFan(texture, polygon, color, textureSize);
+        }
         return;
     }
     for (const Polygon& piece : m_clips.back().pieces) {
@@ -295,17 +413,19 @@ void SdlRenderer::drawText(const TextDraw& text) {
     auto quad = [&](Vec2 offset) {
         ClipPolygon polygon(4);
         Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-        Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        float iw = static_cast<float>(image->width), ih = static_cast<float>(image->height);
+        Vec2 uv[4] = {{0, ih}, {iw, ih}, {iw, 0}, {0, 0}};
         for (int i = 0; i < 4; ++i) {
             polygon[i] = {m_viewport.toPixel(t.apply(corners[i] + offset)), uv[i]};
         }
         return polygon;
     };
     SDL_Color tint{255, 255, 255, alpha};
+    Vec2 size(static_cast<float>(image->width), static_cast<float>(image->height));
     if (image->shadow) {
-        drawConvex(image->shadow, quad(text.shadowOffset), tint, Vec2(1, 1));
+        drawConvex(image->shadow, quad(text.shadowOffset), tint, size);
     }
-    drawConvex(image->texture, quad(Vec2::ZERO), tint, Vec2(1, 1));
+    drawConvex(image->texture, quad(Vec2::ZERO), tint, size);
 }
 
 // -- clipping ---------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ public:
     void beginClip(const ClipRegion& region) override;
     void endClip() override;
 
-    // SDL_RenderGeometry calls of the last frame.
+    // SDL draw calls (geometry batches, copies, fills) of the last frame.
     std::size_t drawCallCount() const override { return m_lastDrawCalls; }
 
 private:
@@ -58,8 +58,14 @@ private:
     };
 
     // A textured (or, with a null texture, flat) convex polygon in pixels.
+    // `textureSize` is in the units of the polygon's texture coordinates (pixels).
     void drawConvex(SDL_Texture* texture, const ClipPolygon& polygon, const SDL_Color& color,
-                    Vec2 textureSize);
+                    Vec2 textureSize, std::uint32_t textureId = 0);
+    // Draws an upright, unturned quad as one copy (or fill); false when it is not one.
+    bool drawUpright(SDL_Texture* texture, std::uint32_t textureId, const ClipPolygon& polygon,
+                     const SDL_Color& color);
+    // The image of a loaded texture resampled at `scale`, made on first use.
+    SDL_Texture* scaledTexture(std::uint32_t id, float scale);
     void appendFan(SDL_Texture* texture, const ClipPolygon& polygon, const SDL_Color& color,
                    Vec2 textureSize);
     void flush();
@@ -72,6 +78,12 @@ private:
 
     std::vector<SDL_Texture*> m_textures; // index = handle id - 1; null = free slot
     std::vector<std::uint32_t> m_freeIds;
+    struct Source {
+        std::string path;
+        SDL_Texture* scaled = nullptr; // the image at `scale`
+        float scale = 0;
+    };
+    std::vector<Source> m_sources; // by id, like m_textures
 
     SDL_Texture* m_batchTexture = nullptr;
     std::vector<SDL_Vertex> m_vertices;

@@ -1,0 +1,6 @@
+if(TARGET engine_sdl)
+    m3_benchmark(bench_desktop ${CMAKE_CURRENT_SOURCE_DIR}/desktop_bench.cpp engine_sdl)
+    if(TARGET m3_assets)
+        add_dependencies(bench_desktop m3_assets)
+    endif()
+endif()
