@@ -98,6 +98,18 @@ TEST_F(StorePurchaseTest, FailedOrCancelledPurchaseComesBackAsFailure) {
     EXPECT_FALSE(TQPayment::Loader::globalManager->getProduct("gem800")->hasBeenPurchased());
 }
 
+TEST_F(StorePurchaseTest, ProductsOfferedOnceBillingIsReadyAreRefused) {
+    deliver();
+    TQPayment::Manager* manager = TQPayment::Loader::globalManager;
+    ASSERT_TRUE(manager->isPurchaseReady());
+    manager->addProduct(new TQPayment::ProductConsumable("late_pack", 5), "late");
+    EXPECT_EQ(manager->getProduct("late"), nullptr);
+    EXPECT_EQ(manager->getProduct("late_pack"), nullptr);
+    EXPECT_EQ(manager->getProductIds().size(), 4u);
+    TQIAPManager::getInstance()->purchaseProduct("late");
+    EXPECT_TRUE(deliver().empty());
+}
+
 TEST_F(StorePurchaseTest, UnknownAliasBuysNothing) {
     deliver();
     TQIAPManager::getInstance()->purchaseProduct("gem999");

@@ -111,6 +111,23 @@ TEST_F(PaymentCatalogueTest, SecondElementWithAKnownAliasKeepsTheFirstProduct) {
     EXPECT_TRUE(logged("product alias already known"));
 }
 
+TEST_F(PaymentCatalogueTest, SecondElementWithAKnownIdKeepsTheFirstProduct) {
+    write(R"([
+        {"name": "b", "type": "consumable", "productIds": {"android_google": "same"}, "quantity": 300},
+        {"name": "a", "type": "non-consumable", "productIds": {"android_google": "same"}}
+    ])");
+    std::unique_ptr<Manager> manager = load();
+    EXPECT_TRUE(logged("product id already known"));
+    // Both aliases name the first product; the id goes to the store once.
+    ASSERT_NE(manager->getProductConsumable("a"), nullptr);
+    EXPECT_EQ(manager->getProduct("a"), manager->getProduct("b"));
+    EXPECT_EQ(manager->getProductConsumable("same")->getUnitQuantity(), 300);
+    EXPECT_EQ(manager->getProductIds(), (std::vector<std::string>{"same"}));
+    EXPECT_EQ(manager->getProducts().size(), 1u);
+    // The alias map is walked in key order.
+    EXPECT_EQ(manager->getAliasByProductId("same"), "a");
+}
+
 TEST_F(PaymentCatalogueTest, LookupsByIdAliasAndUnknownNames) {
     write(
         R"([{"name": "gem800", "type": "consumable", "productIds": {"android_google": "pack.800"}, "quantity": 800}])");
@@ -150,10 +167,16 @@ TEST_F(PaymentCatalogueTest, ElementsWithoutAStoreIdAreSkipped) {
         {"name": "a", "type": "consumable", "productIds": {"other_store": "x"}, "quantity": 1},
         {"name": "b", "type": "consumable", "quantity": 1},
         "text",
-        {"name": "c", "type": "consumable", "productIds": {"android_google": "id.c"}, "quantity": 1}
+        {"name": "n", "type": "consumable", "productIds": {"android_google": 7}, "quantity": 1},
+        {"name": "c", "type": "consumable", "productIds": {"android_google": "id.c"}, "quantity": 1},
+        {"name": "e", "type": "non-consumable", "productIds": {"android_google": ""}}
     ])");
     std::unique_ptr<Manager> manager = load();
-    EXPECT_EQ(manager->getProductIds(), (std::vector<std::string>{"id.c"}));
+    // An empty id is still an id: only a missing or non-text one skips the element.
+    EXPECT_EQ(manager->getProductIds(), (std::vector<std::string>{"id.c", ""}));
+    EXPECT_FALSE(manager->hasProduct("n"));
+    ASSERT_NE(manager->getProduct("e"), nullptr);
+    EXPECT_EQ(manager->getProduct("e")->getProductId(), "");
 }
 
 TEST(PaymentManagerTest, StartingWithoutADelegateThrowsTheOneException) {

@@ -32,15 +32,20 @@ Product* readProduct(const rapidjson::Value& element) {
         return nullptr;
     }
     const std::string type = stringMember(element, "type");
-    std::string productId;
+    // Only a missing or non-text store id skips the element; an empty text is an id like any.
+    const rapidjson::Value* storeId = nullptr;
     if (auto ids = element.FindMember("productIds");
         ids != element.MemberEnd() && ids->value.IsObject()) {
-        productId = stringMember(ids->value, kStoreKey);
+        if (auto found = ids->value.FindMember(kStoreKey);
+            found != ids->value.MemberEnd() && found->value.IsString()) {
+            storeId = &found->value;
+        }
     }
-    if (productId.empty()) {
+    if (!storeId) {
         TQ_SERVICE_ASSERT(false, "catalogue element without a store product id");
         return nullptr;
     }
+    const std::string productId(storeId->GetString(), storeId->GetStringLength());
 
     Product* product = nullptr;
     if (type == "non-consumable") {
