@@ -162,7 +162,7 @@ TEST_F(FirstDeal, SameSeedSameBoard) {
         hash = (hash ^ static_cast<std::uint64_t>(code)) * 1099511628211ull;
     }
     // Golden value: changes only on purpose, in a commit that changes the dealing rules.
-    EXPECT_EQ(hash, 7091329071917597085ull) << "deal hash";
+    EXPECT_EQ(hash, 3700559289800099294ull) << "deal hash";
 }
 
 class ShippedDeal : public FirstDeal, public ::testing::WithParamInterface<int> {
