@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -11,6 +12,16 @@ namespace {
 
 constexpr int kOffsetUnset = std::numeric_limits<int>::max();
 int g_sharedOffset = kOffsetUnset;
+
+// A whole number of seconds held in a double, cut to the 32-bit range instead of overflowing.
+std::int32_t saturateSeconds(double seconds) {
+    if (std::isnan(seconds)) {
+        return 0;
+    }
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(seconds), low, high));
+}
 
 bool fitsTimeStamp(std::int64_t seconds) {
     return seconds >= std::numeric_limits<std::int32_t>::min() &&
@@ -100,7 +111,7 @@ double TQDateObject::getTime() const {
 }
 
 double TQDateObject::setTime(double t) {
-    m_time = static_cast<std::int32_t>(std::trunc(t));
+    m_time = saturateSeconds(t);
     syncFromLocalTime();
     return static_cast<double>(m_time);
 }
@@ -156,7 +167,8 @@ void TQDateObject::resetSharedTimezoneOffset() {
 }
 
 std::int32_t TQDateObject::compare(const TQDateObject& other) const {
-    return static_cast<std::int32_t>(std::trunc(getTime() - other.getTime()));
+    // Two 32-bit stamps can be more than 2^31 seconds apart: saturate, keeping the sign.
+    return saturateSeconds(getTime() - other.getTime());
 }
 
 std::string TQDateObject::description() const {

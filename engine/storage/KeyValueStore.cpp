@@ -201,34 +201,36 @@ std::string KeyValueStore::getStringForKey(const char* key, const std::string& d
     return def;
 }
 
-void KeyValueStore::setBoolForKey(const char* key, bool value) {
+KeyValueStore::Value& KeyValueStore::entryForWrite(const char* key) {
     ensureLoaded();
+    if (m_writeHook) {
+        m_writeHook(key);
+    }
     Value& entry = m_entries[key];
     entry = Value{};
+    return entry;
+}
+
+void KeyValueStore::setBoolForKey(const char* key, bool value) {
+    Value& entry = entryForWrite(key);
     entry.type = Type::Bool;
     entry.boolValue = value;
 }
 
 void KeyValueStore::setIntegerForKey(const char* key, int value) {
-    ensureLoaded();
-    Value& entry = m_entries[key];
-    entry = Value{};
+    Value& entry = entryForWrite(key);
     entry.type = Type::Integer;
     entry.intValue = value;
 }
 
 void KeyValueStore::setFloatForKey(const char* key, float value) {
-    ensureLoaded();
-    Value& entry = m_entries[key];
-    entry = Value{};
+    Value& entry = entryForWrite(key);
     entry.type = Type::Float;
     entry.floatValue = value;
 }
 
 void KeyValueStore::setStringForKey(const char* key, const std::string& value) {
-    ensureLoaded();
-    Value& entry = m_entries[key];
-    entry = Value{};
+    Value& entry = entryForWrite(key);
     entry.type = Type::String;
     entry.stringValue = value;
 }
@@ -240,6 +242,9 @@ bool KeyValueStore::hasKey(const char* key) {
 void KeyValueStore::deleteValueForKey(const char* key) {
     ensureLoaded();
     if (key) {
+        if (m_writeHook) {
+            m_writeHook(key);
+        }
         m_entries.erase(key);
     }
 }

@@ -38,6 +38,8 @@ public:
         DirectorySynced, // the folder synced: the flush is complete
     };
     using FlushHook = std::function<void(FlushStep)>;
+    // Called with the key of every write and removal, before it takes effect.
+    using WriteHook = std::function<void(const std::string& key)>;
 
     static KeyValueStore* getInstance();
 
@@ -72,6 +74,8 @@ public:
 
     // Test hook called at each step of every flush; empty to remove.
     void setFlushHook(FlushHook hook) { m_flushHook = std::move(hook); }
+    // Test hook called by every set and delete; empty to remove.
+    void setWriteHook(WriteHook hook) { m_writeHook = std::move(hook); }
 
     // File names inside the data folder. Fixed: never taken from outside input.
     static constexpr const char* kFileName = "settings.dat";
@@ -91,6 +95,7 @@ private:
     bool loadFile(const std::string& path, Entries& out, std::string& reason);
     const Value* find(const char* key);
     void hook(FlushStep step) const;
+    Value& entryForWrite(const char* key);
 
     std::string m_directory;
     bool m_loaded = false;
@@ -99,6 +104,7 @@ private:
     bool m_mainFileGood = false;
     Entries m_entries;
     FlushHook m_flushHook;
+    WriteHook m_writeHook;
 };
 
 } // namespace engine

@@ -140,11 +140,14 @@ void DataManager::loadGameData() {
     audio->setSoundEffectOn(getBoolForKeyWithDefault("IsSoundEffectOn", true, false));
     audio->setSaveCallback([this] { saveMusicAndEffects(); });
 
-    // 7-8: level progress. Unlocking past the last level makes the highest value 201.
+    // 7-8: level progress. Unlocking past the last level makes the highest value one more
+    // than the levels tracked: 201, or more when a saved list is longer and kept as read.
     std::vector<std::int32_t> stars = readLevelList("LevelStar", 0, 3);
     std::vector<std::int32_t> scores = readLevelList("LevelScore", 0, kIntMax);
+    const auto tracked = static_cast<std::int32_t>(
+        std::min<std::size_t>(std::max(stars.size(), scores.size()), kIntMax - 1));
     LevelManager* levels = LevelManager::getInstance();
-    levels->initLevelData(readInteger("UnlockLevelNum", 1, 1, kLevelCount + 1), std::move(stars),
+    levels->initLevelData(readInteger("UnlockLevelNum", 1, 1, tracked + 1), std::move(stars),
                           std::move(scores));
     levels->setSaveCallback([this] { saveStageInfos(); });
 

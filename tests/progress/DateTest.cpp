@@ -151,3 +151,13 @@ TEST_F(ProgressTest, GameStartTimeIsFixedOnFirstUse) {
     EXPECT_EQ(TQDate::getInstance()->getGameStartTime()->getTime(), start);
     EXPECT_EQ(TQDate::getInstance()->getCurrentTime()->getTime(), static_cast<double>(kNow + 100));
 }
+
+TEST_F(ProgressTest, CompareKeepsItsSignForDatesFarApart) {
+    // A saved date of 1902 against 2038: more than 2^31 seconds apart.
+    TQDateObject* early = TQDateObject::createWithTimevalWithLocaltime({INT32_MIN + 10, 0});
+    TQDateObject* late = TQDateObject::createWithTimevalWithLocaltime({INT32_MAX - 10, 0});
+    EXPECT_EQ(late->compare(*early), INT32_MAX);
+    EXPECT_EQ(early->compare(*late), INT32_MIN);
+    EXPECT_EQ(late->setTime(1e12), static_cast<double>(INT32_MAX));
+    EXPECT_EQ(late->getTimeStamp(), INT32_MAX);
+}

@@ -56,6 +56,7 @@ protected:
     }
     void TearDown() override {
         store()->setFlushHook(nullptr);
+        store()->setWriteHook(nullptr);
         engine::setClock(nullptr);
         TQDateObject::resetSharedTimezoneOffset();
     }
@@ -64,6 +65,7 @@ protected:
     void freshProcess() { freshProcessAt(m_dir.path()); }
     void freshProcessAt(const std::string& dir) {
         store()->setFlushHook(nullptr);
+        store()->setWriteHook(nullptr);
         store()->setDataDirectory(dir);
         EnergyManager::getInstance()->reset();
         CoinManager::getInstance()->reset();
@@ -71,11 +73,14 @@ protected:
         TQAudioManager::getInstance()->reset();
         DataManager::getInstance()->reset();
         m_flushes = 0;
+        m_writes.clear();
         store()->setFlushHook([this](engine::KeyValueStore::FlushStep step) {
             if (step == engine::KeyValueStore::FlushStep::DirectorySynced) {
                 ++m_flushes;
+                m_writes.push_back("flush");
             }
         });
+        store()->setWriteHook([this](const std::string& key) { m_writes.push_back(key); });
     }
     void startGame() {
         freshProcess();
@@ -93,6 +98,8 @@ protected:
     testing_support::TempDir m_dir;
     engine::TestClock* m_clock = nullptr;
     int m_flushes = 0;
+    // Every key written or removed and every completed flush ("flush"), in order.
+    std::vector<std::string> m_writes;
 };
 
 // Everything the owners hold after loading, as one comparable text.
