@@ -1,11 +1,16 @@
 #include "Classes/NativeBridge/TQGameCenter.h"
 #include "tests/jni/JvmEnvironment.h"
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,7 +69,12 @@ TEST_F(GameServicesTest, ScoresSignInFirstThenShow) {
     EXPECT_EQ(calls(), "isSignedIn;signIn");
     frame(); // the sign-in result arrives and the scores are asked for again
     EXPECT_EQ(calls(), "isSignedIn;showScores CgkIboard");
+    std::vector<std::string> log;
+    engine::setLogSink([&](const std::string& line) { log.push_back(line); });
     center()->postScore("best", 1200);
+    engine::setLogSink({});
+    EXPECT_NE(std::find(log.begin(), log.end(), "******* score name value : CgkIboard ******"),
+              log.end());
     center()->postAchievement("unmapped_key", 3);
     EXPECT_EQ(calls(), "postScore CgkIboard 1200;postAchievement unmapped_key 3");
 }

@@ -2,11 +2,13 @@
 #include "Classes/NativeBridge/TQIAPManager.h"
 #include "tests/jni/JvmEnvironment.h"
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -74,7 +76,14 @@ TEST_F(StorePurchaseTest, StartHandsTheProductListAndKeyToTheStore) {
 
 TEST_F(StorePurchaseTest, BoughtGemPackComesBackAsSuccess) {
     deliver();
+    std::vector<std::string> log;
+    engine::setLogSink([&](const std::string& line) { log.push_back(line); });
     TQIAPManager::getInstance()->purchaseProduct("gem800");
+    engine::setLogSink({});
+    for (const char* line : {"******* TQIAPManager purchaseProduct *******",
+                             "purchase product in Backend : gem_pack_800"}) {
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    }
     EXPECT_EQ(deliver(), (std::vector<Event>{{PAYMENT_TRANSACTION_START, ""},
                                              {PAYMENT_PURCHASE_SUCCEED, "gem_pack_800"},
                                              {PAYMENT_TRANSACTION_END, ""}}));

@@ -42,6 +42,10 @@ TEST_F(NoHostTest, BridgeCallsReturnTheirFailureResults) {
     EXPECT_FALSE(TQNativeBridge::callStaticBoolMethod(cls, "anything"));
     EXPECT_FALSE(TQNativeBridge::callStaticBoolMethodWithString(cls, "anything", "x"));
     EXPECT_EQ(TQNativeBridge::callStaticStringMethod(cls, "anything", "a", "b"), "");
+    EXPECT_TRUE(logged("CallStatic String Method : com/brisvelutil/nativebridge/NativeBridge , "
+                       "anything , a , b "));
+    CallHelper::helperCallStaticVoidMethod("showRewardVedioAd");
+    EXPECT_TRUE(logged("showRewardVedioAd"));
     TQNativeBridge::callStaticVoidMethod(cls, "Vibrate");
     EXPECT_TRUE(logged("call method  com/brisvelutil/nativebridge/NativeBridge , Vibrate"));
     EXPECT_EQ(TQNativeBridge::jstringTostr(nullptr, nullptr), "");

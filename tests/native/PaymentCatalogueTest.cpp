@@ -141,6 +141,23 @@ TEST_F(PaymentCatalogueTest, LookupsByIdAliasAndUnknownNames) {
     EXPECT_EQ(manager->getAliasByProductId(nullptr), "");
 }
 
+TEST_F(PaymentCatalogueTest, StoreStepsAreLogged) {
+    write(
+        R"([{"name": "gem800", "type": "consumable", "productIds": {"android_google": "pack.800"}, "quantity": 800}])");
+    std::unique_ptr<Manager> manager = load();
+    EXPECT_TRUE(logged("init product Id: pack.800"));
+    EXPECT_TRUE(logged("Add Product : gem800 , pack.800"));
+    m_log.clear();
+    manager->getProduct("gem800");
+    EXPECT_EQ(m_log, (std::vector<std::string>{"******* Manager getProduct *******",
+                                               "Get Product By Id or Alias : gem800"}));
+    m_log.clear();
+    manager->getAliasByProductId("pack.800");
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{"******* getAliasByProductId : pack.800 *******",
+                                        "******* getAliasByProductId AliasId : gem800 *******"}));
+}
+
 TEST_F(PaymentCatalogueTest, UnreadableCatalogueLeavesTheStoreEmptyAndNamesTheFile) {
     const std::vector<std::string> contents = {
         "",                                   // no file at all (written below as absent)

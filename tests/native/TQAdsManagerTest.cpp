@@ -150,6 +150,7 @@ TEST_F(TQAdsManagerTest, EveryProviderIsAskedOnceWhenAllRefuse) {
     EXPECT_EQ(m_asked, (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(logCount("*****use another fullscreen ad******"), 3);
     EXPECT_EQ(logCount("********Used Size > 0********"), 3);
+    EXPECT_EQ(logCount("********Used Size > 0  END********"), 3);
 }
 
 TEST_F(TQAdsManagerTest, WithoutProvidersRequestsOnlyLog) {
