@@ -1,9 +1,11 @@
 #include "Classes/NativeBridge/Payment/Loader.h"
 #include "Classes/NativeBridge/TQIAPManager.h"
+#include "Classes/NativeBridge/TQNativeCallbacks.h"
 #include "tests/jni/JvmEnvironment.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/jni/JniHelper.h"
 #include "engine/platform/FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,34 @@ TEST_F(StorePurchaseTest, ProductsOfferedOnceBillingIsReadyAreRefused) {
     EXPECT_EQ(manager->getProductIds().size(), 4u);
     TQIAPManager::getInstance()->purchaseProduct("late");
     EXPECT_TRUE(deliver().empty());
+}
+
+TEST_F(StorePurchaseTest, ListingDataAndSuccessReachTheProductNamedByTheHost) {
+    deliver();
+    JNIEnv* env = engine::JniHelper::getEnv();
+    auto text = [&](const char* value) { return env->NewStringUTF(value); };
+    jstring id = text("gem_pack_2000");
+    jstring price = text("$9.99");
+    jstring title = text("2000 gems");
+    jstring description = text("A chest of gems");
+    Java_com_brisvelutil_iabgoogle_IABPlugin_onItemData(env, nullptr, id, price, title, description,
+                                                        42);
+    Java_com_brisvelutil_iabgoogle_IABPlugin_onPurchaseSucceed(env, nullptr, id);
+    jstring unknown = text("gem_pack_1");
+    Java_com_brisvelutil_iabgoogle_IABPlugin_onItemData(env, nullptr, unknown, price, title,
+                                                        description, 7);
+    Java_com_brisvelutil_iabgoogle_IABPlugin_onPurchaseSucceed(env, nullptr, unknown);
+    for (jstring made : {id, price, title, description, unknown}) {
+        env->DeleteLocalRef(made);
+    }
+    // Only the known product's success reaches the game, with that product.
+    EXPECT_EQ(deliver(), (std::vector<Event>{{PAYMENT_PURCHASE_SUCCEED, "gem_pack_2000"}}));
+    TQPayment::Product* pack = TQPayment::Loader::globalManager->getProduct("gem2000");
+    EXPECT_EQ(pack->m_listingText1, "$9.99");
+    EXPECT_EQ(pack->m_listingText2, "2000 gems");
+    EXPECT_EQ(pack->m_listingText3, "A chest of gems");
+    EXPECT_EQ(pack->m_listingNumber, 42);
+    EXPECT_EQ(pack->getPurchaseCount(), 1);
 }
 
 TEST_F(StorePurchaseTest, UnknownAliasBuysNothing) {
