@@ -132,7 +132,12 @@ void UIUtils::moveTextToTop(Node* root, Node* node) {
     // A snapshot: the walk moves texts out of the lists it walks.
     std::vector<engine::RefPtr<Node>> children(node->getChildren().begin(),
                                                node->getChildren().end());
+    // A button's title is part of the button (it stays on it and follows its presses).
+    auto* button = dynamic_cast<engine::ui::Button*>(node);
     for (const engine::RefPtr<Node>& child : children) {
+        if (button && button->isTitleRenderer(child.get())) {
+            continue;
+        }
         auto* text = dynamic_cast<engine::ui::Text*>(child.get());
         if (!text) {
             moveTextToTop(root, child.get());

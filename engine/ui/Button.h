@@ -40,6 +40,9 @@ public:
     void setTitleColor(const Color3B& color);
     // The title's text widget (created on first use); outline, spacing and the like go here.
     Text* getTitleRenderer();
+    // True when `node` is this button's title widget: it belongs to the button, not to the
+    // layout around it.
+    bool isTitleRenderer(const Node* node) const { return node && node == m_title; }
 
     void setPressedActionEnabled(bool enabled);
     bool isPressedActionEnabled() const { return m_pressedAction; }

@@ -121,6 +121,23 @@ TEST_F(UIUtilsTest, MoveTextToTopLiftsTextsAndKeepsHiddenOnesHidden) {
     EXPECT_EQ(panel->getChildrenCount(), 1u);
 }
 
+TEST_F(UIUtilsTest, MoveTextToTopLeavesButtonTitlesOnTheirButtons) {
+    Node* root = named("Root");
+    Node* panel = named("Panel", root);
+    ui::Button* button = ui::Button::create();
+    button->setContentSize(Size(200, 80));
+    button->setTitleText("PLAY");
+    panel->addChild(button);
+    ui::Text* label = ui::Text::create("inside the button", "", 20);
+    button->addChild(label);
+
+    UIUtils::moveTextToTop(root);
+    ui::Text* title = button->getTitleRenderer();
+    EXPECT_EQ(title->getParent(), button) << "the title stays on its button";
+    EXPECT_EQ(button->getTitleText(), "PLAY");
+    EXPECT_EQ(label->getParent(), root) << "other texts below a button are lifted";
+}
+
 TEST_F(UIUtilsTest, JiggleScalesThroughItsStepsUnderItsTag) {
     Node* node = Node::create();
     scene()->addChild(node);
