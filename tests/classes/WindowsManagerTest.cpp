@@ -141,6 +141,94 @@ TEST_F(WindowsManagerTest, ContentSlidesInFromTheTopWithOvershoot) {
     EXPECT_EQ(opened, 1);
 }
 
+// Each kind of animation: where the content starts, its overshoot and come-back points,
+// where it settles and where it leaves to, at the times of the opening and closing moves.
+TEST_F(WindowsManagerTest, EachAnimationKindEntersAndLeavesOnItsSide) {
+    Director* director = Director::getInstance();
+    const Vec2 origin = director->getVisibleOrigin();
+    const Size visible = director->getVisibleSize();
+    const float top = origin.y + visible.height + 480, bottom = origin.y - 480;
+    const float right = origin.x + visible.width + 640, left = origin.x - 640;
+    const Vec2 p(260, 700 * director->getWinSize().height / 1400);
+    struct Case {
+        WINDOW_ANIM kind;
+        Vec2 start, overshoot, back, end;
+    };
+    const Case cases[] = {
+        {WINDOW_ANIM_TOP, {p.x, top}, {p.x, p.y - 20}, {p.x, p.y + 10}, {p.x, top}},
+        {WINDOW_ANIM_RIGHT, {right, p.y}, {p.x - 20, p.y}, {p.x + 10, p.y}, {right, p.y}},
+        {WINDOW_ANIM_LEFT, {left, p.y}, {p.x + 20, p.y}, {p.x - 10, p.y}, {left, p.y}},
+        {WINDOW_ANIM_BOTTOM, {p.x, bottom}, {p.x, p.y + 20}, {p.x, p.y - 10}, {p.x, bottom}},
+    };
+    const float dt = 0.001f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto* window = TestWindow::create();
+        window->setAnims(c.kind);
+        window->showWindow();
+        Node* content = window->getContentNode();
+        stepSeconds(0.1f + 0.002f, dt); // the opening delay, then 2 ms of the slide in
+        EXPECT_NEAR(content->getPositionX(), c.start.x, 10);
+        EXPECT_NEAR(content->getPositionY(), c.start.y, 10);
+        stepSeconds(0.4f - 0.002f, dt);
+        EXPECT_NEAR(content->getPositionX(), c.overshoot.x, 1);
+        EXPECT_NEAR(content->getPositionY(), c.overshoot.y, 1);
+        stepSeconds(0.12f, dt);
+        EXPECT_NEAR(content->getPositionX(), c.back.x, 1);
+        EXPECT_NEAR(content->getPositionY(), c.back.y, 1);
+        stepSeconds(0.1f + 0.01f, dt);
+        EXPECT_NEAR(content->getPositionX(), p.x, 0.01);
+        EXPECT_NEAR(content->getPositionY(), p.y, 0.01);
+
+        Vec2 leftAt(-1, -1);
+        window->setOnClosed([&](Node*) { leftAt = content->getPosition(); });
+        window->closeWindow();
+        stepSeconds(0.2f, dt);
+        EXPECT_EQ(leftAt, Vec2(-1, -1)) << "still sliding out after 0.2 s";
+        stepSeconds(0.03f, dt);
+        EXPECT_NEAR(leftAt.x, c.end.x, 0.01) << "gone after 0.22 s";
+        EXPECT_NEAR(leftAt.y, c.end.y, 0.01);
+        EXPECT_FALSE(manager()->hasWindowsShowed());
+    }
+}
+
+TEST_F(WindowsManagerTest, KindNoneOpensAndClosesInPlaceAtOnce) {
+    auto* window = TestWindow::create();
+    window->setAnims(WINDOW_ANIM_NONE);
+    int opened = 0, closed = 0;
+    window->setOnOpened([&] { ++opened; });
+    window->setOnClosed([&](Node*) { ++closed; });
+    window->showWindow(); // the manager's default kind is none
+    stepSeconds(0.1f + 0.02f);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->getContentNode()->getPosition(), Vec2(260, 700)) << "left where it is";
+    window->closeWindow();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(manager()->hasWindowsShowed());
+}
+
+TEST_F(WindowsManagerTest, DimLayerDimsAndTheBlockerOfAnUntouchableWindowIsInvisible) {
+    auto* lower = TestWindow::create();
+    lower->showWindow();
+    TQSwallowsTouchesLayer* dim = manager()->getDimLayer();
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getOpacity(), 100);
+    EXPECT_EQ(dim->getColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(dim->getContentSize(), Director::getInstance()->getWinSize());
+
+    manager()->showWindowWithCloseOthers(TestWindow::create(), false, true);
+    TQSwallowsTouchesLayer* blocker = nullptr;
+    for (Node* child : lower->getChildren()) {
+        if (auto* layer = dynamic_cast<TQSwallowsTouchesLayer*>(child)) {
+            blocker = layer;
+            EXPECT_EQ(child->getLocalZOrder(), 100);
+        }
+    }
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(blocker->getOpacity(), 0);
+}
+
 TEST_F(WindowsManagerTest, StillShowingWhileClosingThenRemoved) {
     auto* window = TestWindow::create();
     window->retain();
