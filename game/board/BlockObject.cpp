@@ -251,10 +251,10 @@ void BlockObject::drawBottom() {
     case BOTTOM_DOOR_IN: {
         place(m_bottomLayer, "block_b_3_a.png", centre);
         const engine::Vec2 at = centre + engine::Vec2(0, -cell / 2 + 7);
+        // The glow's pulse uses plain scales, not multiples of the board scale.
         place(m_topLayer, "block_door_effect.png", at)
-            ->runAction(engine::RepeatForever::create(
-                engine::Sequence::create(engine::ScaleTo::create(0, 0.2f * scale),
-                                         engine::ScaleTo::create(0.8f, 1.3f * scale))));
+            ->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(0, 0.2f), engine::ScaleTo::create(0.8f, 1.3f))));
         overlay(m_topLayer, "block_door_effect_0.png", at)->setVisible(false);
         break;
     }
@@ -263,8 +263,8 @@ void BlockObject::drawBottom() {
         const engine::Vec2 at = centre + engine::Vec2(0, cell / 2 - 7);
         place(m_topLayer, "block_door_effect.png", at)
             ->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                engine::FadeIn::create(0), engine::ScaleTo::create(0, 0.2f * scale),
-                engine::ScaleTo::create(0.8f, 1.1f * scale), engine::FadeOut::create(0.4f))));
+                engine::FadeIn::create(0), engine::ScaleTo::create(0, 0.2f),
+                engine::ScaleTo::create(0.8f, 1.1f), engine::FadeOut::create(0.4f))));
         overlay(m_topLayer, "block_door_effect_0.png", at)->setVisible(false);
         break;
     }
