@@ -211,20 +211,18 @@ void BoardPlanner::checkSgem() {
         // 1. A random clear cell of the cell list.
         int cell = drawClearCell();
         if (cell >= 0) {
-            // 2. Plan the piece there. Loose pieces were never counted as plain gems, so the
-            // counts stay as they are.
-            m_plan[cell] = piece.code;
-            m_values[cell] = piece.code;
-            // 3. A piece that would complete a line moves on.
+            // 2. Plan the piece there: like any planned code it stands for one gem of its
+            // colour, so one plain gem fewer of that colour is left to place.
+            insertNgem(cell, piece.code);
+            // 3. A piece that would complete a line moves on and gives its count back.
             if (!linePlanned(cell)) {
                 continue;
             }
-            unplan(cell, false);
+            unplan(cell, true);
         }
         cell = relocate(piece);
         if (cell >= 0) {
-            m_plan[cell] = piece.code;
-            m_values[cell] = piece.code;
+            insertNgem(cell, piece.code);
         }
     }
     // 4. Every loose piece has been placed.

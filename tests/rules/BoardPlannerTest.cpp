@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace rules_test;
 
@@ -221,6 +224,62 @@ TEST_F(PlannerTest, ColoursSortMostNeededFirstLaterColourFirstOnTies) {
     m_planner.getmaxColor();
     EXPECT_EQ(m_planner.colourOrder(), (std::array<int, 6>{3, 2, 1, 4, 5, 6}));
 }
+
+// -- re-placing loose pieces
+
+struct LoosePieceCase {
+    const char* name;
+    std::vector<std::pair<int, int>> pieces; // cell, code
+    bool locked;                             // the pieces stand under locks
+    std::array<int, 6> taken;                // plain gems of colours 1..6 they take the place of
+};
+
+void PrintTo(const LoosePieceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoosePieceTest : public PlannerTest, public ::testing::WithParamInterface<LoosePieceCase> {};
+
+TEST_P(LoosePieceTest, EachPlacedPieceTakesThePlaceOfOneGemOfItsColour) {
+    const LoosePieceCase& c = GetParam();
+    // Diagonal stripes of four colours, so that no piece is ever placed beside a line.
+    PlanBoard board = openBoard(4);
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        board.gems[i] = (board::rowOf(i) + board::colOf(i)) % 4 + 1;
+    }
+    for (auto [at, code] : c.pieces) {
+        board.gems[at] = code;
+        if (c.locked) {
+            lockCell(board, at);
+        }
+    }
+    m_planner.begin(board);
+    m_planner.checkdata();
+    const std::array<int, 6> before = m_planner.normalCount();
+    m_planner.checkSgem();
+    for (int colour = 0; colour < 6; ++colour) {
+        EXPECT_EQ(m_planner.normalCount()[colour], before[colour] - c.taken[colour])
+            << "colour " << colour + 1;
+    }
+    for (auto [at, code] : c.pieces) {
+        EXPECT_EQ(std::count(m_plan.begin(), m_plan.end(), code), c.locked ? 0 : 1) << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoosePieceTest,
+    ::testing::Values(
+        LoosePieceCase{"LineGem", {{cell(4, 4), 12}}, false, {0, 1, 0, 0, 0, 0}},
+        LoosePieceCase{
+            "TwoOfOneColour", {{cell(2, 2), 13}, {cell(6, 5), 33}}, false, {0, 0, 2, 0, 0, 0}},
+        LoosePieceCase{"TimeGemChameleonAndAreaGem",
+                       {{cell(1, 1), 54}, {cell(5, 7), 91}, {cell(8, 3), 34}},
+                       false,
+                       {1, 0, 0, 2, 0, 0}},
+        // Locked special pieces keep their cell and are not re-placed.
+        LoosePieceCase{
+            "LockedStayOut", {{cell(3, 3), 22}, {cell(7, 7), 31}}, true, {0, 0, 0, 0, 0, 0}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // -- planting
 

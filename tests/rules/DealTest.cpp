@@ -65,7 +65,7 @@ TEST_F(DealTest, FixedSeedDealsTheSameBoardEveryTime) {
     startLevel("rules_golden.json");
     const auto first = firstDeal();
     // Changes only on purpose, with the rules of planning or dealing.
-    EXPECT_EQ(hashCodes(first), 0xe934ad9562fee182ull) << "codes of the golden deal changed";
+    EXPECT_EQ(hashCodes(first), 0xf14cb1e3b5e45cb3ull) << "codes of the golden deal changed";
 
     restart(1234);
     startLevel("rules_golden.json");
