@@ -152,12 +152,19 @@ G G G G G G G G G
 def hand_levels():
     L = {}
     full = parse_grid(FULL)
-    # 1: learn to match. Four colours, a small score.
-    L[1] = level(4, moves=20, stars=(800, 1600, 2600), goals={W_SCORE: 800}, blocks=full)
-    # 2: collect two colours.
-    L[2] = level(4, moves=20, stars=(1000, 2200, 3400), goals={0: 15, 1: 15}, blocks=full)
-    # 3: floors in the middle.
-    L[3] = level(4, moves=22, stars=(1500, 3000, 4500), goals={W_FLOOR: 9}, blocks=parse_grid("""
+    # 1: learn to match. Four colours, a small score. Tutorial: 36 right makes a line down
+    # column 1 (28, 37, 46); then 55 down makes four across (63..66), below that line.
+    L[1] = level(4, moves=20, stars=(800, 1600, 2600), goals={W_SCORE: 800}, blocks=full,
+                 gems=gems_with({36: 1, 28: 1, 46: 1, 55: 2, 63: 2, 65: 2, 66: 2}))
+    # 2: collect two colours. Tutorial: 28 right makes an L (29, 30, 31 and 29, 38, 47) whose
+    # area gem falls onto 47; moved down onto 56 it lines up with 57 and 58.
+    L[2] = level(4, moves=20, stars=(1000, 2200, 3400), goals={0: 15, 1: 15}, blocks=full,
+                 gems=gems_with({28: 1, 30: 1, 31: 1, 38: 1, 47: 1, 57: 1, 58: 1}))
+    # 3: floors in the middle. Tutorial: 49 left sends 48's piece into column 4 (31, 40, 49);
+    # the piece that took 48 then goes down and 57's piece lines up in column 3 (30, 39, 48).
+    L[3] = level(4, moves=22, stars=(1500, 3000, 4500), goals={W_FLOOR: 9},
+                 gems=gems_with({48: 1, 31: 1, 40: 1, 49: 2, 30: 3, 39: 3, 57: 3}),
+                 blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
 . . . . . . . . .
@@ -169,8 +176,9 @@ G G G G G G G G G
 . . . . . . . . .
 . . . . . . . . .
 """))
-    # 4: five colours and a row of locks.
-    L[4] = level(5, moves=25, stars=(1500, 3000, 4500), goals={W_LOCK: 7}, blocks=parse_grid("""
+    # 4: five colours and a row of locks. Tutorial: 22 down lines up with 40 and the locked 49.
+    L[4] = level(5, moves=25, stars=(1500, 3000, 4500), goals={W_LOCK: 7},
+                 gems=gems_with({22: 1, 40: 1, 49: 1}), blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
 . . . . . . . . .
@@ -182,21 +190,25 @@ G G G G G G G G G
 . . . . . . . . .
 . . . . . . . . .
 """))
-    # 5: a wall of one-layer stones.
-    L[5] = level(5, moves=25, stars=(2000, 4000, 6000), goals={W_STONE: 9}, blocks=parse_grid("""
+    # 5: a wall of one-layer stones with a gate in the middle, and its last stone at the
+    # bottom. Tutorial: 13 down lines up 22, 23, 24 on top of the stones 32 and 33; the next
+    # step moves a piece down through the gate, beside the stone 30.
+    L[5] = level(5, moves=25, stars=(2000, 4000, 6000), goals={W_STONE: 9},
+                 gems=gems_with({13: 1, 23: 1, 24: 1}), blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
 . . . . . . . . .
+S1 S1 S1 S1 . S1 S1 S1 S1
 . . . . . . . . .
 . . . . . . . . .
 . . . . . . . . .
 . . . . . . . . .
-S1 S1 S1 S1 S1 S1 S1 S1 S1
 . . . . . . . . .
-. . . . . . . . .
+. . . . S1 . . . .
 """))
     # 6: against the clock.
-    L[6] = level(5, seconds=90, stars=(3000, 6000, 9000), goals={W_SCORE: 3000}, blocks=full)
+    L[6] = level(5, seconds=90, stars=(3000, 6000, 9000), goals={W_SCORE: 3000}, blocks=full,
+                 gems=gems_with({37: 1, 29: 1, 47: 1}))
     # 7: a diamond-shaped board.
     L[7] = level(5, moves=24, stars=(2000, 4000, 6000), goals={2: 20, 3: 20}, blocks=parse_grid("""
 # # # G G G # # #
@@ -210,11 +222,13 @@ G . . . . . . . G
 # # . . . . . # #
 # # # . . . # # #
 """))
-    # 8: ropes split the board into pens.
+    # 8: ropes split the board into three pens of three columns. Tutorial: 40 left, inside the
+    # middle pen, lines up column 3 (30, 39, 48).
     blocks = parse_grid(FULL)
-    add_ropes(blocks, [(cell, "r") for cell in (21, 30, 39, 48, 57, 66)] +
-              [(cell, "r") for cell in (24, 33, 42, 51, 60, 69)] + [(38, "d"), (40, "d")])
-    L[8] = level(5, moves=25, stars=(2000, 4000, 6000), goals={0: 18, 4: 18}, blocks=blocks)
+    add_ropes(blocks, [(cell, "r") for cell in (20, 29, 38, 47, 56, 65)] +
+              [(cell, "r") for cell in (23, 32, 41, 50, 59, 68)] + [(38, "d"), (40, "d")])
+    L[8] = level(5, moves=25, stars=(2000, 4000, 6000), goals={0: 18, 4: 18}, blocks=blocks,
+                 gems=gems_with({40: 1, 30: 1, 48: 1}))
     # 9: two-layer stones over floors.
     L[9] = level(5, moves=28, stars=(2500, 5000, 7500), goals={W_STONE: 6, W_FLOOR: 12},
                  blocks=parse_grid("""
@@ -243,16 +257,18 @@ G G G G G G G G G
 . . . . . . . . .
 M M M M M M M M M
 """))
-    # 11: covers and locks over a plus shape.
-    L[11] = level(5, moves=26, stars=(2500, 5000, 7500), goals={W_LOCK: 8}, blocks=parse_grid("""
+    # 11: covers and locks over a cross whose middle is open. Tutorial: 40 down lines up with
+    # the locked 58 and 67, between the covers 48 and 50.
+    L[11] = level(5, moves=26, stars=(2500, 5000, 7500), goals={W_LOCK: 8},
+                  gems=gems_with({40: 1, 58: 1, 67: 1}), blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
 . . . . L . . . .
 . . . O L O . . .
-. . L L O L L . .
-. . . O L O . . .
+. . L L . L L . .
+. . . O . O . . .
 . . . . L . . . .
-. . . . . . . . .
+. . . . L . . . .
 . . . . . . . . .
 . . . . . . . . .
 """))
@@ -283,8 +299,10 @@ E1 E2 E3 E4 E5 E6 E7 E8 E9
 . . . . . . . . .
 . . . . . . . . .
 """))
-    # 14: viruses spread unless they are cleared.
-    L[14] = level(5, moves=25, stars=(2500, 5000, 7500), goals={W_VIRUS: 4}, blocks=parse_grid("""
+    # 14: viruses spread unless they are cleared. Tutorial: 48 down lines up 55, 56, 57 above
+    # the virus 64.
+    L[14] = level(5, moves=25, stars=(2500, 5000, 7500), goals={W_VIRUS: 4},
+                  gems=gems_with({48: 1, 55: 1, 56: 1}), blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
 . . . . . . . . .
@@ -485,6 +503,24 @@ def generated_level(n):
                  eggs=extra.get("eggs", 0), bombs=extra.get("bombs", 0))
 
 
+# Exact starting pieces for the first move of the tutorial steps on generated levels, so that
+# the move the step points at makes a line whatever the planner deals around them. Each line
+# touches one of the level's viruses (29, 57); on 44 the line clears column 2 under the gold's
+# way down.
+TUTORIAL_GEMS = {
+    29: {65: 1, 72: 1, 73: 1},  # 65 down: 72, 73, 74 beside the virus 63
+    44: {29: 1, 47: 1, 56: 1},  # 29 down: 38, 47, 56
+    57: {48: 1, 66: 1, 75: 1},  # 48 down: 57, 66, 75 beside the virus 74
+}
+
+
+def add_tutorial_gems(n, data):
+    for cell, code in TUTORIAL_GEMS.get(n, {}).items():
+        block = data["Blocks"][cell]
+        assert get(block, BOTTOM) == B_NORMAL and get(block, TOP_TYPE) == 0, (n, cell)
+        data["Gems"][cell] = code
+
+
 KEY_ORDER = ["MaxColorCount", "MaxGoldCount", "MaxGemTimeCount", "MaxGemEggCount",
              "MaxGemTimebombCount", "Star1Score", "Star2Score", "Star3Score", "WinConditions",
              "LoseConditions", "Blocks", "Gems"]
@@ -512,6 +548,7 @@ def main():
     levels = hand_levels()
     for n in range(21, 201):
         levels[n] = generated_level(n)
+        add_tutorial_gems(n, levels[n])
     for n, data in sorted(levels.items()):
         write(folder, n, data)
 
