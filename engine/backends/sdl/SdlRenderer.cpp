@@ -34,10 +34,17 @@ Rect boundsOf(const ClipPolygon& polygon) {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : m_renderer(renderer), m_text(std::make_unique<SdlTextCache>(renderer)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode)
+    : m_renderer(renderer),
+      m_soft(mode == Mode::COMPOSITOR || (mode == Mode::AUTO && isSoftwareRenderer(renderer))),
+      m_text(std::make_unique<SdlTextCache>(renderer, m_soft)) {
     int flags = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(flags) & flags) != flags) {
         log("SDL_image: PNG or JPEG support missing: %s", IMG_GetError());
@@ -48,15 +55,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 
 SdlRenderer::~SdlRenderer() {
     m_text.reset();
-    for (SDL_Texture* texture : m_textures) {
-        if (texture) {
-            SDL_DestroyTexture(texture);
+    for (Slot& slot : m_slots) {
+        if (slot.texture) {
+            SDL_DestroyTexture(slot.texture);
+        }
+        if (slot.scaledTexture) {
+            SDL_DestroyTexture(slot.scaledTexture);
         }
     }
-    for (Source& source : m_sources) {
-        if (source.scaled) {
-            SDL_DestroyTexture(source.scaled);
-        }
+    if (m_frameTexture) {
+        SDL_DestroyTexture(m_frameTexture);
     }
 }
 
@@ -68,100 +76,16 @@ void SdlRenderer::setViewport(const Size& designSize, const Size& pixels) {
     m_viewport.set(designSize, pixels);
 }
 
-// -- textures ---------------------------------------------------------------------------------
-
-TextureHandle SdlRenderer::loadTexture(const std::string& fullPath) {
-    TextureHandle handle;
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
-    if (!surface) {
-        log("cannot read image: %s (%s)", fullPath.c_str(), IMG_GetError());
-        return handle;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-    handle.width = surface->w;
-    handle.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        log("cannot make a texture of %s: %s", fullPath.c_str(), SDL_GetError());
-        return TextureHandle{};
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (!m_freeIds.empty()) {
-        handle.id = m_freeIds.back();
-        m_freeIds.pop_back();
-        m_textures[handle.id - 1] = texture;
-        m_sources[handle.id - 1] = {fullPath, nullptr, 0};
-    } else {
-        m_textures.push_back(texture);
-        m_sources.push_back({fullPath, nullptr, 0});
-        handle.id = static_cast<std::uint32_t>(m_textures.size());
-    }
-    return handle;
-}
-
-void SdlRenderer::unloadTexture(const TextureHandle& handle) {
-    SDL_Texture* texture = textureFor(handle.id);
-    if (!texture) {
-        return;
-    }
-    if (texture == m_batchTexture) {
-        flush();
-    }
-    SDL_DestroyTexture(texture);
-    m_textures[handle.id - 1] = nullptr;
-    if (m_sources[handle.id - 1].scaled) {
-        SDL_DestroyTexture(m_sources[handle.id - 1].scaled);
-    }
-    m_sources[handle.id - 1] = {};
-    m_freeIds.push_back(handle.id);
-}
-
-std::size_t SdlRenderer::textureCount() const {
-    return m_textures.size() - m_freeIds.size();
-}
-
-SDL_Texture* SdlRenderer::textureFor(std::uint32_t id) const {
-    return id >= 1 && id <= m_textures.size() ? m_textures[id - 1] : nullptr;
-}
-
-SDL_Texture* SdlRenderer::scaledTexture(std::uint32_t id, float scale) {
-    Source& source = m_sources[id - 1];
-    if (source.scaled && source.scale == scale) {
-        return source.scaled;
-    }
-    if (source.scaled) {
-        SDL_DestroyTexture(source.scaled);
-        source.scaled = nullptr;
-    }
-    source.scale = scale;
-    SDL_Surface* loaded = IMG_Load(source.path.c_str());
-    SDL_Surface* original =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    if (!original) {
-        return nullptr;
-    }
-    int w = std::max(1, static_cast<int>(std::lround(original->w * scale)));
-    int h = std::max(1, static_cast<int>(std::lround(original->h * scale)));
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (scaled && SDL_SoftStretchLinear(original, nullptr, scaled, nullptr) == 0) {
-        source.scaled = SDL_CreateTextureFromSurface(m_renderer, scaled);
-        if (source.scaled) {
-            SDL_SetTextureBlendMode(source.scaled, SDL_BLENDMODE_BLEND);
-        }
-    }
-    SDL_FreeSurface(scaled);
-    SDL_FreeSurface(original);
-    return source.scaled;
-}
-
 // -- frame ------------------------------------------------------------------------------------
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     ++m_frame;
     m_drawCalls = 0;
     m_clips.clear();
+    if (m_soft) {
+        softBeginFrame(clearColor);
+        return;
+    }
     m_batchTexture = nullptr;
     m_vertices.clear();
     m_indices.clear();
@@ -175,8 +99,10 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
 void SdlRenderer::endFrame() {
     flush();
-    if (!m_clips.empty()) {
-        m_clips.clear();
+    m_clips.clear();
+    if (m_soft) {
+        softEndFrame();
+    } else {
         SDL_RenderSetClipRect(m_renderer, nullptr);
     }
     m_lastDrawCalls = m_drawCalls;
@@ -205,8 +131,14 @@ void SdlRenderer::flush() {
 
 // -- drawing ----------------------------------------------------------------------------------
 
-void SdlRenderer::appendFan(SDL_Texture* texture, const ClipPolygon& polygon,
-                            const SDL_Color& color, Vec2 textureSize) {
+void SdlRenderer::appendFan(const Paint& paint, const ClipPolygon& polygon,
+                            const SDL_Color& color) {
+    if (m_soft) {
+        softPolygon(paint, polygon, color);
+        return;
+    }
+    SDL_Texture* texture = paint.texture;
+    Vec2 textureSize = paint.size;
     if (texture != m_batchTexture) {
         flush();
         m_batchTexture = texture;
@@ -227,10 +159,14 @@ void SdlRenderer::appendFan(SDL_Texture* texture, const ClipPolygon& polygon,
     }
 }
 
-bool SdlRenderer::drawUpright(SDL_Texture* texture, std::uint32_t textureId, const ClipPolygon& q,
-                              const SDL_Color& color) {
+bool SdlRenderer::drawUpright(const Paint& paint, const ClipPolygon& q, const SDL_Color& color) {
+    if (m_soft) {
+        return softUpright(paint, q, color);
+    }
     // An upright rectangle whose picture is upright too (mirrors allowed) is a plain copy:
-    // the software renderer blits those instead of filling triangles pixel by pixel.
+    // renderers copy those faster than they fill triangles.
+    SDL_Texture* texture = paint.texture;
+    std::uint32_t textureId = paint.id;
     constexpr float E = 1e-3f;
     if (q.size() != 4) {
         return false;
@@ -296,8 +232,8 @@ bool SdlRenderer::drawUpright(SDL_Texture* texture, std::uint32_t textureId, con
     return true;
 }
 
-void SdlRenderer::drawConvex(SDL_Texture* texture, const ClipPolygon& polygon,
-                             const SDL_Color& color, Vec2 textureSize, std::uint32_t textureId) {
+void SdlRenderer::drawConvex(const Paint& paint, const ClipPolygon& polygon,
+                             const SDL_Color& color) {
     if (polygon.size() < 3 || color.a == 0) {
         return;
     }
@@ -307,8 +243,8 @@ void SdlRenderer::drawConvex(SDL_Texture* texture, const ClipPolygon& polygon,
         return; // off screen
     }
     if (m_clips.empty() || m_clips.back().everything || m_clips.back().rectangle) {
-        if (!drawUpright(texture, textureId, polygon, color)) {
-            appendFan(texture, polygon, color, textureSize);
+        if (!drawUpright(paint, polygon, color)) {
+            appendFan(paint, polygon, color);
         }
         return;
     }
@@ -318,14 +254,14 @@ void SdlRenderer::drawConvex(SDL_Texture* texture, const ClipPolygon& polygon,
         }
         ClipPolygon cut = intersect(polygon, piece);
         if (!cut.empty()) {
-            appendFan(texture, cut, color, textureSize);
+            appendFan(paint, cut, color);
         }
     }
 }
 
 void SdlRenderer::drawSprite(const SpriteDraw& sprite) {
-    SDL_Texture* texture = textureFor(sprite.texture.id);
-    if (!texture || sprite.color.a == 0) {
+    Slot* slot = slotFor(sprite.texture.id);
+    if (!slot || sprite.color.a == 0) {
         return;
     }
     float x0 = sprite.source.getMinX(), x1 = sprite.source.getMaxX();
@@ -348,9 +284,15 @@ void SdlRenderer::drawSprite(const SpriteDraw& sprite) {
     for (int i = 0; i < 4; ++i) {
         polygon[i] = {m_viewport.toPixel(sprite.corners[i]), uv[i]};
     }
-    drawConvex(
-        texture, polygon, toSdl(sprite.color),
-        Vec2(static_cast<float>(sprite.texture.width), static_cast<float>(sprite.texture.height)));
+    Paint paint;
+    paint.texture = slot->texture;
+    paint.image = slot->image.get();
+    paint.id = sprite.texture.id;
+    paint.size =
+        Vec2(static_cast<float>(sprite.texture.width), static_cast<float>(sprite.texture.height));
+    paint.texels = PixelRect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                             static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
+    drawConvex(paint, polygon, toSdl(sprite.color));
 }
 
 void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, const Color4B& color) {
@@ -362,7 +304,7 @@ void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, const Color4B& co
     for (const Vec2& p : points) {
         polygon.push_back({m_viewport.toPixel(p), Vec2::ZERO});
     }
-    drawConvex(nullptr, polygon, toSdl(color), Vec2(1, 1));
+    drawConvex(Paint{}, polygon, toSdl(color));
 }
 
 void SdlRenderer::drawText(const TextDraw& text) {
@@ -421,11 +363,19 @@ void SdlRenderer::drawText(const TextDraw& text) {
         return polygon;
     };
     SDL_Color tint{255, 255, 255, alpha};
-    Vec2 size(static_cast<float>(image->width), static_cast<float>(image->height));
-    if (image->shadow) {
-        drawConvex(image->shadow, quad(text.shadowOffset), tint, size);
+    Paint paint;
+    paint.size = Vec2(static_cast<float>(image->width), static_cast<float>(image->height));
+    paint.texels = PixelRect{0, 0, image->width, image->height};
+    if (image->shadow || image->softShadow) {
+        paint.texture = image->shadow;
+        paint.image = image->softShadow.get();
+        paint.atSize = &image->softShadowAtSize;
+        drawConvex(paint, quad(text.shadowOffset), tint);
     }
-    drawConvex(image->texture, quad(Vec2::ZERO), tint, size);
+    paint.texture = image->texture;
+    paint.image = image->softTexture.get();
+    paint.atSize = &image->softTextureAtSize;
+    drawConvex(paint, quad(Vec2::ZERO), tint);
 }
 
 // -- clipping ---------------------------------------------------------------------------------
@@ -465,6 +415,18 @@ void SdlRenderer::endClip() {
 }
 
 void SdlRenderer::applyClip() {
+    if (m_soft) {
+        if (m_clips.empty() || !m_clips.back().rectangle) {
+            m_canvas.setScissor(nullptr);
+            return;
+        }
+        const Rect& r = m_clips.back().rect;
+        PixelRect rect{
+            static_cast<int>(std::lround(r.getMinX())), static_cast<int>(std::lround(r.getMinY())),
+            static_cast<int>(std::lround(r.getMaxX())), static_cast<int>(std::lround(r.getMaxY()))};
+        m_canvas.setScissor(&rect);
+        return;
+    }
     if (m_clips.empty() || !m_clips.back().rectangle) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;

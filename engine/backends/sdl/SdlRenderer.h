@@ -3,6 +3,7 @@
 #include "engine/backends/sdl/ClipGeometry.h"
 #include "engine/backends/sdl/DesignViewport.h"
 #include "engine/backends/sdl/SdlTextCache.h"
+#include "engine/backends/sdl/SoftRaster.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -12,15 +13,22 @@
 
 namespace engine::sdl {
 
-// Draws the scene tree with an SDL_Renderer (any driver, the software one included). Quads and
-// polygons go through SDL_RenderGeometry in batches of one texture; world (design) space is
-// mapped onto the output by a DesignViewport. Clip regions that are one axis-aligned rectangle
-// use the renderer's clip rectangle; any other region (rotated, several polygons, inverted)
-// cuts the drawn triangles geometrically (see ClipGeometry.h).
+// Draws the scene tree through an SDL_Renderer; world (design) space is mapped onto the output
+// by a DesignViewport. Clip regions that are one axis-aligned rectangle clip by rectangle; any
+// other region (rotated, several polygons, inverted) cuts the drawn polygons geometrically (see
+// ClipGeometry.h).
+//
+// Two ways of drawing, with the same results:
+// - COMPOSITOR (the default on SDL's software renderer): our own loops (SoftRaster.h) draw the
+//   frame into a streaming texture, which is copied to the output once at the end of the frame.
+// - SDL_RENDERER (the default on hardware renderers): upright quads are copies, the rest goes
+//   through SDL_RenderGeometry in batches of one texture.
 class SdlRenderer : public Renderer {
 public:
+    enum class Mode { AUTO, COMPOSITOR, SDL_RENDERER };
+
     // `renderer` stays owned by the caller and must outlive this object.
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    explicit SdlRenderer(SDL_Renderer* renderer, Mode mode = Mode::AUTO);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -31,6 +39,8 @@ public:
     const DesignViewport& viewport() const { return m_viewport; }
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     SdlTextCache& textCache() { return *m_text; }
+    // True when frames are drawn by our compositor.
+    bool compositing() const { return m_soft; }
 
     TextureHandle loadTexture(const std::string& fullPath) override;
     void unloadTexture(const TextureHandle& texture) override;
@@ -46,7 +56,7 @@ public:
     void beginClip(const ClipRegion& region) override;
     void endClip() override;
 
-    // SDL draw calls (geometry batches, copies, fills) of the last frame.
+    // Draw calls of the last frame: geometry batches of one texture, copies, fills.
     std::size_t drawCallCount() const override { return m_lastDrawCalls; }
 
 private:
@@ -57,37 +67,66 @@ private:
         Rect rect;
     };
 
-    // A textured (or, with a null texture, flat) convex polygon in pixels.
-    // `textureSize` is in the units of the polygon's texture coordinates (pixels).
-    void drawConvex(SDL_Texture* texture, const ClipPolygon& polygon, const SDL_Color& color,
-                    Vec2 textureSize, std::uint32_t textureId = 0);
+    // What a polygon is filled with: a texture (SDL's or ours), or a flat colour when none.
+    struct Paint {
+        SDL_Texture* texture = nullptr;
+        const SoftImage* image = nullptr;
+        std::uint32_t id = 0;            // the loaded texture's id; 0 for text runs
+        Vec2 size{1, 1};                 // texture size in the units of the texture coordinates
+        PixelRect texels;                // the sprite's frame: texture reads stay inside it
+        ResampledCopy* atSize = nullptr; // where a resampled copy of the image may be kept
+        bool textured() const { return texture || image; }
+    };
+    struct Slot {
+        bool used = false;
+        std::string path;
+        SDL_Texture* texture = nullptr;
+        std::unique_ptr<SoftImage> image;
+        float scale = 0; // the scale of the resampled copy below
+        SDL_Texture* scaledTexture = nullptr;
+        std::unique_ptr<SoftImage> scaledImage;
+    };
+
+    // A convex polygon in pixels (texture coordinates in the paint's texture units).
+    void drawConvex(const Paint& paint, const ClipPolygon& polygon, const SDL_Color& color);
     // Draws an upright, unturned quad as one copy (or fill); false when it is not one.
-    bool drawUpright(SDL_Texture* texture, std::uint32_t textureId, const ClipPolygon& polygon,
-                     const SDL_Color& color);
+    bool drawUpright(const Paint& paint, const ClipPolygon& polygon, const SDL_Color& color);
     // The image of a loaded texture resampled at `scale`, made on first use.
     SDL_Texture* scaledTexture(std::uint32_t id, float scale);
-    void appendFan(SDL_Texture* texture, const ClipPolygon& polygon, const SDL_Color& color,
-                   Vec2 textureSize);
+    const SoftImage* scaledImage(std::uint32_t id, float scale);
+    void appendFan(const Paint& paint, const ClipPolygon& polygon, const SDL_Color& color);
     void flush();
     void applyClip();
-    SDL_Texture* textureFor(std::uint32_t id) const;
+    Slot* slotFor(std::uint32_t id);
+    bool loadSlot(Slot& slot, const std::string& fullPath, TextureHandle& handle);
+
+    // The compositor's side (SdlRendererSoft.cpp).
+    void softBeginFrame(const Color4B& clearColor);
+    void softEndFrame();
+    bool softUpright(const Paint& paint, const ClipPolygon& polygon, const SDL_Color& color);
+    void softPolygon(const Paint& paint, const ClipPolygon& polygon, const SDL_Color& color);
+    // Counts a polygon draw: consecutive ones of one texture are one batch, as on SDL's path.
+    void countBatch(const Paint& paint);
 
     SDL_Renderer* m_renderer;
+    bool m_soft; // drawn by our compositor
     DesignViewport m_viewport;
     std::unique_ptr<SdlTextCache> m_text;
 
-    std::vector<SDL_Texture*> m_textures; // index = handle id - 1; null = free slot
+    std::vector<Slot> m_slots; // index = handle id - 1
     std::vector<std::uint32_t> m_freeIds;
-    struct Source {
-        std::string path;
-        SDL_Texture* scaled = nullptr; // the image at `scale`
-        float scale = 0;
-    };
-    std::vector<Source> m_sources; // by id, like m_textures
 
     SDL_Texture* m_batchTexture = nullptr;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
+
+    SoftCanvas m_canvas;
+    SDL_Texture* m_frameTexture = nullptr; // streaming, ARGB8888, the output's size
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    const void* m_softBatch = nullptr; // texture of the open polygon batch; null = none
+    bool m_softBatchOpen = false;
+    std::vector<SoftVertex> m_softVertices;
 
     std::vector<ClipState> m_clips; // the innermost region last
     std::size_t m_drawCalls = 0;

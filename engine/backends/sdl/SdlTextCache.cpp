@@ -138,15 +138,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     }
 }
 
-SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    return texture;
-}
-
 } // namespace
 
 std::size_t SdlTextCache::KeyHash::operator()(const Key& key) const {
@@ -161,7 +152,33 @@ std::size_t SdlTextCache::KeyHash::operator()(const Key& key) const {
     return h;
 }
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer) : m_renderer(renderer) {
+void SdlTextCache::upload(SDL_Surface* surface, SDL_Texture*& texture,
+                          std::shared_ptr<const SoftImage>& image) const {
+    if (m_software) {
+        image = std::make_shared<const SoftImage>(
+            premultipliedImage(static_cast<const std::uint32_t*>(surface->pixels), surface->w,
+                               surface->h, surface->pitch / 4));
+        return;
+    }
+    texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+}
+
+void SdlTextCache::release(TextImage& image) {
+    if (image.texture) {
+        SDL_DestroyTexture(image.texture);
+    }
+    if (image.shadow) {
+        SDL_DestroyTexture(image.shadow);
+    }
+    image = TextImage{};
+}
+
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, bool software)
+    : m_renderer(renderer), m_software(software) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("SDL_ttf: cannot start: %s", TTF_GetError());
     }
@@ -169,10 +186,7 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer) : m_renderer(renderer) {
 
 SdlTextCache::~SdlTextCache() {
     for (auto& [key, image] : m_images) {
-        SDL_DestroyTexture(image.texture);
-        if (image.shadow) {
-            SDL_DestroyTexture(image.shadow);
-        }
+        release(image);
     }
     for (auto& [key, font] : m_fonts) {
         TTF_CloseFont(font);
@@ -233,7 +247,7 @@ const TextImage* SdlTextCache::image(const TextDraw& text, float rasterScale, st
             return nullptr;
         }
         TextImage made = rasterise(text, ttf, key);
-        if (!made.texture) {
+        if (!made.texture && !made.softTexture) {
             return nullptr;
         }
         made.rasterScale = scale;
@@ -300,7 +314,7 @@ TextImage SdlTextCache::rasterise(const TextDraw& text, TTF_Font* font, const Ke
     }
     image.width = block->w;
     image.height = block->h;
-    image.texture = upload(m_renderer, block);
+    upload(block, image.texture, image.softTexture);
     if (key.shadow != 0 && unpack(key.shadow).a > 0) {
         // The shadow is the whole run's silhouette in the shadow colour.
         Color4B shadow = unpack(key.shadow);
@@ -314,7 +328,7 @@ TextImage SdlTextCache::rasterise(const TextDraw& text, TTF_Font* font, const Ke
                 p[col] = (a << 24) | rgb;
             }
         }
-        image.shadow = upload(m_renderer, block);
+        upload(block, image.shadow, image.softShadow);
     }
     SDL_FreeSurface(block);
     return image;
@@ -324,10 +338,7 @@ void SdlTextCache::endFrame(std::uint64_t frame, std::uint64_t maxAge) {
     m_frame = frame;
     for (auto it = m_images.begin(); it != m_images.end();) {
         if (frame - it->second.lastUsedFrame > maxAge) {
-            SDL_DestroyTexture(it->second.texture);
-            if (it->second.shadow) {
-                SDL_DestroyTexture(it->second.shadow);
-            }
+            release(it->second);
             it = m_images.erase(it);
         } else {
             ++it;

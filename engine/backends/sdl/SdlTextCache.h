@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/sdl/SoftRaster.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -14,10 +16,16 @@
 namespace engine::sdl {
 
 // A text run rasterised once: the glyphs with their outline in one texture, and the same
-// silhouette in the shadow colour when the run has a shadow. Sizes are in pixels.
+// silhouette in the shadow colour when the run has a shadow. Sizes are in pixels. The pictures
+// are SDL textures, or, for the compositor, premultiplied images.
 struct TextImage {
     SDL_Texture* texture = nullptr;
     SDL_Texture* shadow = nullptr;
+    std::shared_ptr<const SoftImage> softTexture;
+    std::shared_ptr<const SoftImage> softShadow;
+    // The compositor's copies at the size the run is drawn at (made by the renderer).
+    mutable ResampledCopy softTextureAtSize;
+    mutable ResampledCopy softShadowAtSize;
     int width = 0;
     int height = 0;
     float rasterScale = 1; // pixels per design unit the run was drawn at
@@ -30,7 +38,8 @@ struct TextImage {
 // rasterise it again. Runs not drawn for a while are dropped.
 class SdlTextCache {
 public:
-    explicit SdlTextCache(SDL_Renderer* renderer);
+    // With `software`, runs are kept as premultiplied images for the compositor.
+    explicit SdlTextCache(SDL_Renderer* renderer, bool software = false);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
@@ -69,7 +78,12 @@ private:
     TTF_Font* font(const std::string& path, int pixelSize);
     TextImage rasterise(const TextDraw& text, TTF_Font* font, const Key& key);
 
+    void upload(SDL_Surface* surface, SDL_Texture*& texture,
+                std::shared_ptr<const SoftImage>& image) const;
+    static void release(TextImage& image);
+
     SDL_Renderer* m_renderer;
+    bool m_software;
     std::string m_defaultFont;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
     std::map<std::string, bool> m_badFonts;

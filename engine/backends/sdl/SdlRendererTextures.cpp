@@ -1,0 +1,171 @@
+// Loading pictures for SdlRenderer: SDL textures, or premultiplied images for the compositor,
+// and the copies resampled at the window's scale.
+
+#include "engine/backends/sdl/SdlRenderer.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+// The image as 32-bit ARGB (null when it cannot be converted); `surface` is freed.
+SDL_Surface* toArgb(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        return surface;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+std::unique_ptr<SoftImage> softImageOf(SDL_Surface* argb) {
+    SDL_LockSurface(argb);
+    auto image = std::make_unique<SoftImage>(premultipliedImage(
+        static_cast<const std::uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4));
+    SDL_UnlockSurface(argb);
+    return image;
+}
+
+} // namespace
+
+bool SdlRenderer::loadSlot(Slot& slot, const std::string& fullPath, TextureHandle& handle) {
+    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    if (!surface) {
+        log("cannot read image: %s (%s)", fullPath.c_str(), IMG_GetError());
+        return false;
+    }
+    handle.width = surface->w;
+    handle.height = surface->h;
+    if (m_soft) {
+        SDL_Surface* argb = toArgb(surface);
+        if (!argb) {
+            log("cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
+            return false;
+        }
+        slot.image = softImageOf(argb);
+        SDL_FreeSurface(argb);
+    } else {
+        slot.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        SDL_FreeSurface(surface);
+        if (!slot.texture) {
+            log("cannot make a texture of %s: %s", fullPath.c_str(), SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
+    }
+    slot.used = true;
+    slot.path = fullPath;
+    return true;
+}
+
+TextureHandle SdlRenderer::loadTexture(const std::string& fullPath) {
+    TextureHandle handle;
+    Slot slot;
+    if (!loadSlot(slot, fullPath, handle)) {
+        return TextureHandle{};
+    }
+    if (!m_freeIds.empty()) {
+        handle.id = m_freeIds.back();
+        m_freeIds.pop_back();
+        m_slots[handle.id - 1] = std::move(slot);
+    } else {
+        m_slots.push_back(std::move(slot));
+        handle.id = static_cast<std::uint32_t>(m_slots.size());
+    }
+    return handle;
+}
+
+void SdlRenderer::unloadTexture(const TextureHandle& handle) {
+    Slot* slot = slotFor(handle.id);
+    if (!slot) {
+        return;
+    }
+    if (slot->texture &&
+        (slot->texture == m_batchTexture || slot->scaledTexture == m_batchTexture)) {
+        flush();
+    }
+    if (slot->image.get() == m_softBatch || slot->scaledImage.get() == m_softBatch) {
+        m_softBatch = nullptr;
+        m_softBatchOpen = false;
+    }
+    if (slot->texture) {
+        SDL_DestroyTexture(slot->texture);
+    }
+    if (slot->scaledTexture) {
+        SDL_DestroyTexture(slot->scaledTexture);
+    }
+    *slot = Slot{};
+    m_freeIds.push_back(handle.id);
+}
+
+std::size_t SdlRenderer::textureCount() const {
+    return m_slots.size() - m_freeIds.size();
+}
+
+SdlRenderer::Slot* SdlRenderer::slotFor(std::uint32_t id) {
+    return id >= 1 && id <= m_slots.size() && m_slots[id - 1].used ? &m_slots[id - 1] : nullptr;
+}
+
+namespace {
+
+// The picture at `path` resampled at `scale` (bilinear), as ARGB; null when it cannot be made.
+SDL_Surface* resampled(const std::string& path, float scale) {
+    SDL_Surface* original = toArgb(IMG_Load(path.c_str()));
+    if (!original) {
+        return nullptr;
+    }
+    int w = std::max(1, static_cast<int>(std::lround(original->w * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(original->h * scale)));
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scaled && SDL_SoftStretchLinear(original, nullptr, scaled, nullptr) != 0) {
+        SDL_FreeSurface(scaled);
+        scaled = nullptr;
+    }
+    SDL_FreeSurface(original);
+    return scaled;
+}
+
+} // namespace
+
+SDL_Texture* SdlRenderer::scaledTexture(std::uint32_t id, float scale) {
+    Slot& slot = m_slots[id - 1];
+    if (slot.scaledTexture && slot.scale == scale) {
+        return slot.scaledTexture;
+    }
+    if (slot.scaledTexture) {
+        SDL_DestroyTexture(slot.scaledTexture);
+        slot.scaledTexture = nullptr;
+    }
+    slot.scale = scale;
+    if (SDL_Surface* scaled = resampled(slot.path, scale)) {
+        slot.scaledTexture = SDL_CreateTextureFromSurface(m_renderer, scaled);
+        if (slot.scaledTexture) {
+            SDL_SetTextureBlendMode(slot.scaledTexture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(scaled);
+    }
+    return slot.scaledTexture;
+}
+
+const SoftImage* SdlRenderer::scaledImage(std::uint32_t id, float scale) {
+    Slot& slot = m_slots[id - 1];
+    if (slot.scaledImage && slot.scale == scale) {
+        return slot.scaledImage.get();
+    }
+    slot.scaledImage.reset();
+    slot.scale = scale;
+    if (SDL_Surface* scaled = resampled(slot.path, scale)) {
+        slot.scaledImage = softImageOf(scaled);
+        SDL_FreeSurface(scaled);
+    }
+    return slot.scaledImage.get();
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,132 @@
+// The two ways SdlRenderer draws (our compositor, SDL_Renderer calls) put the same picture on
+// the canvas.
+
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "tests/support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using engine::Color4B;
+using engine::Rect;
+using engine::SpriteDraw;
+using engine::Vec2;
+using engine::sdl::SdlRenderer;
+
+namespace {
+
+constexpr int SIZE = 160;
+
+// A 64 × 64 picture: a soft disc (alpha falling off to the rim) of four coloured quarters.
+std::string writePicture(const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 64; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < 64; ++x) {
+            float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
+            float r = std::sqrt(dx * dx + dy * dy);
+            auto a = static_cast<std::uint32_t>(std::clamp((32 - r) * 64, 0.0f, 255.0f));
+            std::uint32_t rgb = (x < 32) == (y < 32) ? 0xE03020u : 0x30C0F0u;
+            row[x] = a << 24 | rgb;
+        }
+    }
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+// One canvas drawn by one renderer mode.
+struct Canvas {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    explicit Canvas(SdlRenderer::Mode mode) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = std::make_unique<SdlRenderer>(sdl, mode);
+        renderer->setViewport(engine::Size(SIZE, SIZE), engine::Size(SIZE, SIZE));
+    }
+    ~Canvas() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    std::uint32_t pixel(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+    }
+};
+
+SpriteDraw sprite(const engine::TextureHandle& texture, Vec2 centre, float half, float turn,
+                  Color4B color) {
+    SpriteDraw d;
+    d.texture = texture;
+    d.source = Rect(0, 0, 64, 64);
+    d.color = color;
+    float c = std::cos(turn), s = std::sin(turn);
+    Vec2 offsets[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    for (int i = 0; i < 4; ++i) {
+        d.corners[i] =
+            centre + Vec2(offsets[i].x * c - offsets[i].y * s, offsets[i].x * s + offsets[i].y * c);
+    }
+    return d;
+}
+
+void drawScene(SdlRenderer& r, const engine::TextureHandle& picture) {
+    r.beginFrame(Color4B(20, 30, 40, 255));
+    r.drawSprite(sprite(picture, Vec2(40, 120), 32, 0, Color4B(255, 255, 255, 255)));
+    r.drawSprite(sprite(picture, Vec2(120, 120), 32, 0.5f, Color4B(255, 255, 255, 255)));
+    r.drawSprite(sprite(picture, Vec2(40, 40), 24, 0, Color4B(255, 160, 60, 180)));
+    // An inverted clip with a turned hole over a translucent layer and a picture.
+    r.beginClip({{{{120, 10}, {150, 40}, {120, 70}, {90, 40}}}, true});
+    r.drawPolygon({{80, 0}, {160, 0}, {160, 80}, {80, 80}}, Color4B(0, 0, 0, 150));
+    r.drawSprite(sprite(picture, Vec2(120, 40), 28, 0.2f, Color4B(255, 255, 255, 255)));
+    r.endClip();
+    r.endFrame();
+}
+
+} // namespace
+
+TEST(RendererModesTest, CompositorAndSdlRendererDrawTheSamePicture) {
+    testing_support::TempDir dir;
+    std::string path = writePicture(dir.file("disc.png"));
+    Canvas ours(SdlRenderer::Mode::COMPOSITOR), sdls(SdlRenderer::Mode::SDL_RENDERER);
+    ASSERT_TRUE(ours.renderer->compositing());
+    ASSERT_FALSE(sdls.renderer->compositing());
+    engine::TextureHandle a = ours.renderer->loadTexture(path);
+    engine::TextureHandle b = sdls.renderer->loadTexture(path);
+    ASSERT_TRUE(a.valid() && b.valid());
+    drawScene(*ours.renderer, a);
+    drawScene(*sdls.renderer, b);
+    SDL_RenderFlush(ours.sdl);
+    SDL_RenderFlush(sdls.sdl);
+
+    // Filtering differs at hard colour edges (SDL samples turned quads without filtering), so
+    // only a few pixels may differ much, and on average the two are close.
+    int far = 0;
+    long total = 0;
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            std::uint32_t p = ours.pixel(x, y), q = sdls.pixel(x, y);
+            int worst = 0;
+            for (int shift : {0, 8, 16}) {
+                int d = std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                 static_cast<int>((q >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                total += d;
+            }
+            far += worst > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(far, SIZE * SIZE / 50) << "pixels far apart";
+    EXPECT_LT(static_cast<double>(total) / (SIZE * SIZE * 3), 3.0) << "mean difference";
+}
