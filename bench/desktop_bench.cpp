@@ -1,7 +1,8 @@
 // One frame of the desktop renderer: 600 sprites from the gem sheet (88 px frames drawn at the
-// window's 0.75 scale), 40 texts with outlines and one clipping node, drawn by SDL's software
-// renderer into a 540 × 960 window. Needs a display: run it under xvfb-run -a. Without one it
-// says so and exits 0.
+// window's 0.75 scale), 40 texts with outlines and one clipping node, drawn on SDL's software
+// renderer (by our compositor) into a 540 × 960 window. Needs a display: run it under
+// xvfb-run -a. Without one it says so and exits 0. Flags: --any-renderer lets SDL choose its
+// renderer; --sdl-calls draws through SDL_Renderer calls instead of the compositor.
 
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/director/Director.h"
@@ -96,6 +97,7 @@ void runFrames(benchmark::State& state, bool invertedMask, bool present) {
         }
     }
     state.counters["draw_calls"] = static_cast<double>(g_app->renderer()->drawCallCount());
+    state.SetLabel(g_app->renderer()->compositing() ? "compositor" : "SDL_Renderer calls");
     director->reset();
 }
 
@@ -111,15 +113,15 @@ void BM_FrameBoardClipIncludingPresent(benchmark::State& state) {
 
 BENCHMARK(BM_Frame600Sprites40TextsBoardClip)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameWithInvertedTutorialMask)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameBoardClipIncludingPresent)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
 } // namespace
@@ -140,6 +142,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--any-renderer") {
             window.softwareRenderer = false;
+        } else if (std::string(argv[i]) == "--sdl-calls") {
+            window.drawing = sdl::SdlRenderer::Mode::SDL_RENDERER;
         }
     }
     window.resizable = false;

@@ -66,12 +66,12 @@ TEST(CompositorTest, ImagesArePremultipliedAndKnowWhenTheyAreOpaque) {
 }
 
 TEST(CompositorTest, HalfTransparentPictureBlendsByTheFormulaAtEveryRowLength) {
-    // Lengths 1 to 9 cover both the four-pixel steps and the pixels left over.
-    for (int n = 1; n <= 9; ++n) {
-        Frame frame(12, 1, BLUE);
+    // Lengths 1 to 20 cover the eight- and four-pixel steps and the pixels left over.
+    for (int n = 1; n <= 20; ++n) {
+        Frame frame(24, 1, BLUE);
         SoftImage red = solid(n, 1, argb(128, 255, 0, 0));
         frame.canvas.blit(red, PixelRect{0, 0, n, 1}, 1, 0, SoftTint());
-        for (int x = 0; x < 12; ++x) {
+        for (int x = 0; x < 24; ++x) {
             // red 255·128/255 = 128 over blue 255·127/255 = 127; alpha stays 255.
             std::uint32_t expected = x >= 1 && x <= n ? argb(255, 128, 0, 127) : BLUE;
             EXPECT_EQ(frame.at(x, 0), expected) << "length " << n << ", pixel " << x;
@@ -80,18 +80,20 @@ TEST(CompositorTest, HalfTransparentPictureBlendsByTheFormulaAtEveryRowLength) {
 }
 
 TEST(CompositorTest, TintAndOpacityMultiplyThePicture) {
-    for (int n : {3, 8}) {
-        Frame frame(8, 1, BLACK);
+    for (int n : {3, 8, 13}) {
+        Frame frame(16, 1, BLACK);
         SoftImage white = solid(n, 1, argb(255, 255, 255, 255));
         frame.canvas.blit(white, PixelRect{0, 0, n, 1}, 0, 0, SoftTint(255, 128, 0, 128));
-        std::uint32_t p = frame.at(n - 1, 0);
-        EXPECT_EQ(channel(p, 16), 128u);
-        EXPECT_EQ(channel(p, 8), 64u);
-        EXPECT_EQ(channel(p, 0), 0u);
+        for (int x = 0; x < n; ++x) {
+            std::uint32_t p = frame.at(x, 0);
+            EXPECT_EQ(channel(p, 16), 128u) << "length " << n << ", pixel " << x;
+            EXPECT_EQ(channel(p, 8), 64u);
+            EXPECT_EQ(channel(p, 0), 0u);
+        }
 
-        Frame faded(8, 1, BLACK);
+        Frame faded(16, 1, BLACK);
         faded.canvas.blit(white, PixelRect{0, 0, n, 1}, 0, 0, SoftTint(255, 255, 255, 51));
-        EXPECT_EQ(faded.at(0, 0), argb(255, 51, 51, 51));
+        EXPECT_EQ(faded.count(argb(255, 51, 51, 51)), n);
     }
 }
 

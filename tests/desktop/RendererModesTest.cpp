@@ -130,3 +130,28 @@ TEST(RendererModesTest, CompositorAndSdlRendererDrawTheSamePicture) {
     EXPECT_LT(far, SIZE * SIZE / 50) << "pixels far apart";
     EXPECT_LT(static_cast<double>(total) / (SIZE * SIZE * 3), 3.0) << "mean difference";
 }
+
+TEST(RendererModesTest, OpaquePicturesStillFadeWithTheirOpacity) {
+    testing_support::TempDir dir;
+    std::string path = dir.file("white.png");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    for (auto mode : {SdlRenderer::Mode::COMPOSITOR, SdlRenderer::Mode::SDL_RENDERER}) {
+        Canvas canvas(mode);
+        engine::TextureHandle white = canvas.renderer->loadTexture(path);
+        canvas.renderer->beginFrame(Color4B(0, 0, 0, 255));
+        SpriteDraw d = sprite(white, Vec2(40, 80), 4, 0, Color4B(255, 255, 255, 128));
+        d.source = Rect(0, 0, 8, 8);
+        canvas.renderer->drawSprite(d);
+        d = sprite(white, Vec2(120, 80), 4, 0, Color4B(255, 255, 255, 255));
+        d.source = Rect(0, 0, 8, 8);
+        canvas.renderer->drawSprite(d);
+        canvas.renderer->endFrame();
+        SDL_RenderFlush(canvas.sdl);
+        SCOPED_TRACE(canvas.renderer->compositing() ? "compositor" : "SDL_Renderer calls");
+        EXPECT_NEAR(static_cast<int>(canvas.pixel(40, 80) & 0xFF), 128, 2);
+        EXPECT_EQ(canvas.pixel(120, 80) & 0xFFFFFF, 0xFFFFFFu);
+    }
+}

@@ -95,7 +95,7 @@ SdlApp::OpenResult SdlApp::open(const WindowOptions& options, std::string& error
         close();
         return OpenResult::FAILED;
     }
-    auto renderer = std::make_unique<SdlRenderer>(m_sdlRenderer);
+    auto renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, options.drawing);
     m_renderer = renderer.get();
     Director::getInstance()->setRenderer(std::move(renderer));
     if (!m_onFrameSize) {

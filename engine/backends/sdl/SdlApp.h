@@ -21,6 +21,8 @@ public:
         int height = 0;
         bool resizable = true;
         bool softwareRenderer = false; // else SDL picks, software as the last resort
+        // How frames are drawn (AUTO: our compositor on the software renderer).
+        SdlRenderer::Mode drawing = SdlRenderer::Mode::AUTO;
         bool hidden = false;
     };
 

@@ -118,6 +118,7 @@ void SdlRenderer::flush() {
         // Copies set a per-sprite tint on the texture; geometry carries it in its vertices.
         SDL_SetTextureColorMod(m_batchTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(m_batchTexture, 255);
+        SDL_SetTextureBlendMode(m_batchTexture, SDL_BLENDMODE_BLEND);
     }
     if (SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(),
                            static_cast<int>(m_vertices.size()), m_indices.data(),
@@ -220,6 +221,8 @@ bool SdlRenderer::drawUpright(const Paint& paint, const ClipPolygon& q, const SD
         }
     }
     flush();
+    SDL_SetTextureBlendMode(texture, paint.opaque && color.a == 255 ? SDL_BLENDMODE_NONE
+                                                                    : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     if (flip == SDL_FLIP_NONE) {
@@ -288,6 +291,7 @@ void SdlRenderer::drawSprite(const SpriteDraw& sprite) {
     paint.texture = slot->texture;
     paint.image = slot->image.get();
     paint.id = sprite.texture.id;
+    paint.opaque = slot->opaque;
     paint.size =
         Vec2(static_cast<float>(sprite.texture.width), static_cast<float>(sprite.texture.height));
     paint.texels = PixelRect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),

@@ -72,6 +72,7 @@ private:
         SDL_Texture* texture = nullptr;
         const SoftImage* image = nullptr;
         std::uint32_t id = 0;            // the loaded texture's id; 0 for text runs
+        bool opaque = false;             // the picture has no transparent pixel
         Vec2 size{1, 1};                 // texture size in the units of the texture coordinates
         PixelRect texels;                // the sprite's frame: texture reads stay inside it
         ResampledCopy* atSize = nullptr; // where a resampled copy of the image may be kept
@@ -81,6 +82,7 @@ private:
         bool used = false;
         std::string path;
         SDL_Texture* texture = nullptr;
+        bool opaque = false; // no transparent pixel
         std::unique_ptr<SoftImage> image;
         float scale = 0; // the scale of the resampled copy below
         SDL_Texture* scaledTexture = nullptr;

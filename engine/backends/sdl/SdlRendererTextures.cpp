@@ -32,6 +32,21 @@ std::unique_ptr<SoftImage> softImageOf(SDL_Surface* argb) {
     return image;
 }
 
+// True when every pixel of the ARGB surface is opaque.
+bool isOpaque(SDL_Surface* argb) {
+    SDL_LockSurface(argb);
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w && opaque; ++x) {
+            opaque = (row[x] >> 24) == 0xFF;
+        }
+    }
+    SDL_UnlockSurface(argb);
+    return opaque;
+}
+
 } // namespace
 
 bool SdlRenderer::loadSlot(Slot& slot, const std::string& fullPath, TextureHandle& handle) {
@@ -51,8 +66,14 @@ bool SdlRenderer::loadSlot(Slot& slot, const std::string& fullPath, TextureHandl
         slot.image = softImageOf(argb);
         SDL_FreeSurface(argb);
     } else {
-        slot.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-        SDL_FreeSurface(surface);
+        // In ARGB8888, the format every SDL renderer takes as it is, so copies need no
+        // conversion; opaque pictures are copied without blending (see drawUpright).
+        SDL_Surface* argb = toArgb(surface);
+        if (argb) {
+            slot.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
+            slot.opaque = isOpaque(argb);
+        }
+        SDL_FreeSurface(argb);
         if (!slot.texture) {
             log("cannot make a texture of %s: %s", fullPath.c_str(), SDL_GetError());
             return false;

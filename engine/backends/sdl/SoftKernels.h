@@ -13,6 +13,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define M3_SOFT_AVX2 1 // rows of pictures also have an AVX2 loop, used when the CPU has it
+#endif
 
 namespace engine::sdl::kernels {
 
@@ -98,10 +102,69 @@ inline __m128i over4(__m128i s, __m128i d, bool tint, __m128i factors) {
 
 #endif
 
+#if defined(M3_SOFT_AVX2)
+
+inline bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+__attribute__((target("avx2"))) inline __m256i div255(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i over16(__m256i s, __m256i d) {
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(s, div255(_mm256_mullo_epi16(d, keep)));
+}
+
+// The blend of blendRow eight pixels at a time; returns how many pixels it did.
+__attribute__((target("avx2"))) inline int blendRowAvx2(std::uint32_t* __restrict d,
+                                                        const std::uint32_t* __restrict s, int n,
+                                                        const SoftTint& t) {
+    const bool tint = !t.white();
+    const __m256i factors = _mm256_broadcastsi128_si256(tintLanes(t));
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i alpha = _mm256_and_si256(sp, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) {
+            continue; // eight clear pixels
+        }
+        auto* dp = reinterpret_cast<__m256i*>(d + i);
+        if (!tint && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+            _mm256_storeu_si256(dp, sp); // eight opaque pixels
+            continue;
+        }
+        // Unpacking and packing both work within 128-bit halves, so pixel order is kept.
+        __m256i slo = _mm256_unpacklo_epi8(sp, zero), shi = _mm256_unpackhi_epi8(sp, zero);
+        if (tint) {
+            slo = div255(_mm256_mullo_epi16(slo, factors));
+            shi = div255(_mm256_mullo_epi16(shi, factors));
+        }
+        __m256i dv = _mm256_loadu_si256(dp);
+        __m256i lo = over16(slo, _mm256_unpacklo_epi8(dv, zero));
+        __m256i hi = over16(shi, _mm256_unpackhi_epi8(dv, zero));
+        _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+#endif
+
 // d = s over d for n pixels, s modulated by the tint.
 inline void blendRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n,
                      const SoftTint& t) {
     int i = 0;
+#if defined(M3_SOFT_AVX2)
+    if (n >= 8 && hasAvx2()) {
+        i = blendRowAvx2(d, s, n, t);
+    }
+#endif
 #if defined(__SSE2__)
     const bool tint = !t.white();
     const __m128i factors = tintLanes(t);
