@@ -32,13 +32,11 @@ void ActionManager::markRemoved(Entry& entry) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    for (auto* list : {&m_entries, &m_pending}) {
-        for (Entry& entry : *list) {
-            if (entry.action == action) {
-                markRemoved(entry);
-            }
+    forEachEntry([&](Entry& entry) {
+        if (entry.action == action) {
+            markRemoved(entry);
         }
-    }
+    });
     if (!m_updating) {
         compact();
     }
@@ -59,37 +57,29 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    for (auto* list : {&m_entries, &m_pending}) {
-        for (Entry& entry : *list) {
-            if (entry.target == target && entry.action->getTag() == tag) {
-                markRemoved(entry);
-            }
+    forEachEntry([&](Entry& entry) {
+        if (entry.target == target && entry.action->getTag() == tag) {
+            markRemoved(entry);
         }
-    }
+    });
     if (!m_updating) {
         compact();
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    for (auto* list : {&m_entries, &m_pending}) {
-        for (Entry& entry : *list) {
-            if (entry.target == target) {
-                markRemoved(entry);
-            }
+    forEachEntry([&](Entry& entry) {
+        if (entry.target == target) {
+            markRemoved(entry);
         }
-    }
+    });
     if (!m_updating) {
         compact();
     }
 }
 
 void ActionManager::removeAllActions() {
-    for (auto* list : {&m_entries, &m_pending}) {
-        for (Entry& entry : *list) {
-            markRemoved(entry);
-        }
-    }
+    forEachEntry([&](Entry& entry) { markRemoved(entry); });
     if (!m_updating) {
         compact();
     }
@@ -127,23 +117,19 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    for (auto* list : {&m_entries, &m_pending}) {
-        for (Entry& entry : *list) {
-            if (entry.target == target) {
-                entry.paused = true;
-            }
-        }
-    }
+    setTargetPaused(target, true);
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    for (auto* list : {&m_entries, &m_pending}) {
-        for (Entry& entry : *list) {
-            if (entry.target == target) {
-                entry.paused = false;
-            }
+    setTargetPaused(target, false);
+}
+
+void ActionManager::setTargetPaused(Node* target, bool paused) {
+    forEachEntry([&](Entry& entry) {
+        if (entry.target == target) {
+            entry.paused = paused;
         }
-    }
+    });
 }
 
 void ActionManager::update(float dt) {

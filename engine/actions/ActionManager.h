@@ -34,6 +34,15 @@ private:
         bool paused;
         bool removed;
     };
+    // Visits running and pending entries alike.
+    template <class Fn> void forEachEntry(Fn fn) {
+        for (auto* list : {&m_entries, &m_pending}) {
+            for (Entry& entry : *list) {
+                fn(entry);
+            }
+        }
+    }
+    void setTargetPaused(Node* target, bool paused);
     void markRemoved(Entry& entry);
     void compact();
 

@@ -37,22 +37,14 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) {
-        return;
-    }
-    if (!m_runningScene && m_sceneStack.empty()) {
-        runWithScene(scene);
-        return;
-    }
-    scene->retain();
-    if (m_nextScene) {
-        m_nextScene->release();
-    }
-    m_nextScene = scene;
-    m_pending = PendingChange::REPLACE;
+    queueSceneChange(scene, PendingChange::REPLACE);
 }
 
 void Director::pushScene(Scene* scene) {
+    queueSceneChange(scene, PendingChange::PUSH);
+}
+
+void Director::queueSceneChange(Scene* scene, PendingChange change) {
     if (!scene) {
         return;
     }
@@ -65,7 +57,7 @@ void Director::pushScene(Scene* scene) {
         m_nextScene->release();
     }
     m_nextScene = scene;
-    m_pending = PendingChange::PUSH;
+    m_pending = change;
 }
 
 void Director::popScene() {

@@ -69,11 +69,13 @@ public:
     void reset();
 
 private:
+    enum class PendingChange { NONE, REPLACE, PUSH, POP };
+
     Director();
+    // Scene changes wait for the start of the next frame; the first scene runs at once.
+    void queueSceneChange(Scene* scene, PendingChange change);
     void applyPendingScene();
     void drawScene();
-
-    enum class PendingChange { NONE, REPLACE, PUSH, POP };
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;

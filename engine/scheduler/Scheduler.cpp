@@ -35,13 +35,11 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target) {
-                entry.removed = true;
-            }
+    forEachUpdate([target](UpdateEntry& entry) {
+        if (entry.target == target) {
+            entry.removed = true;
         }
-    }
+    });
     if (!m_updating) {
         compact();
     }
@@ -105,66 +103,43 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     unscheduleUpdate(target);
-    for (auto* list : {&m_timers, &m_pendingTimers}) {
-        for (TimerEntry& timer : *list) {
-            if (timer.target == target) {
-                timer.removed = true;
-            }
+    forEachTimer([target](TimerEntry& timer) {
+        if (timer.target == target) {
+            timer.removed = true;
         }
-    }
+    });
     if (!m_updating) {
         compact();
     }
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (UpdateEntry& entry : *list) {
-            entry.removed = true;
-        }
-    }
-    for (auto* list : {&m_timers, &m_pendingTimers}) {
-        for (TimerEntry& timer : *list) {
-            timer.removed = true;
-        }
-    }
+    forEachUpdate([](UpdateEntry& entry) { entry.removed = true; });
+    forEachTimer([](TimerEntry& timer) { timer.removed = true; });
     if (!m_updating) {
         compact();
     }
 }
 
 void Scheduler::pauseTarget(void* target) {
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target) {
-                entry.paused = true;
-            }
-        }
-    }
-    for (auto* list : {&m_timers, &m_pendingTimers}) {
-        for (TimerEntry& timer : *list) {
-            if (timer.target == target) {
-                timer.paused = true;
-            }
-        }
-    }
+    setTargetPaused(target, true);
 }
 
 void Scheduler::resumeTarget(void* target) {
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target) {
-                entry.paused = false;
-            }
+    setTargetPaused(target, false);
+}
+
+void Scheduler::setTargetPaused(void* target, bool paused) {
+    forEachUpdate([target, paused](UpdateEntry& entry) {
+        if (entry.target == target) {
+            entry.paused = paused;
         }
-    }
-    for (auto* list : {&m_timers, &m_pendingTimers}) {
-        for (TimerEntry& timer : *list) {
-            if (timer.target == target) {
-                timer.paused = false;
-            }
+    });
+    forEachTimer([target, paused](TimerEntry& timer) {
+        if (timer.target == target) {
+            timer.paused = paused;
         }
-    }
+    });
 }
 
 bool Scheduler::isTargetPaused(void* target) const {

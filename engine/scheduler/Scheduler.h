@@ -71,6 +71,22 @@ private:
         bool removed;
     };
 
+    // Visits running and pending entries alike.
+    template <class Fn> void forEachUpdate(Fn fn) {
+        for (auto* list : {&m_updates, &m_pendingUpdates}) {
+            for (UpdateEntry& entry : *list) {
+                fn(entry);
+            }
+        }
+    }
+    template <class Fn> void forEachTimer(Fn fn) {
+        for (auto* list : {&m_timers, &m_pendingTimers}) {
+            for (TimerEntry& timer : *list) {
+                fn(timer);
+            }
+        }
+    }
+    void setTargetPaused(void* target, bool paused);
     void runTimer(TimerEntry& timer, double dt);
     void mergePending();
     void compact();
