@@ -190,3 +190,19 @@ TEST(CompositorTest, ResampledCopiesKeepThePictureAtTheirSize) {
     EXPECT_LT(channel(wide.pixels[1], 16), channel(wide.pixels[2], 16));
     EXPECT_LT(channel(wide.pixels[2], 16), 200u);
 }
+
+TEST(CompositorTest, FarOffCornersAndExtremeTextureScalesDrawOnlyTheVisiblePart) {
+    Frame frame(16, 16, BLACK);
+    SoftVertex huge[3] = {corner(-1e9f, -1e9f), corner(1e9f, -1e9f), corner(0, 1e9f)};
+    frame.canvas.fillConvex(huge, 3, nullptr, PixelRect{}, SoftTint(0, 0, 255, 255));
+    EXPECT_EQ(frame.count(BLUE), 16 * 16);
+    // A whole sheet squeezed into a few pixels, and one texel stretched over the frame.
+    SoftImage red = solid(4, 4, argb(255, 255, 0, 0));
+    SoftVertex squeezed[4] = {corner(0, 0, 0, 0), corner(16, 0, 4e9f, 0),
+                              corner(16, 16, 4e9f, 4e9f), corner(0, 16, 0, 4e9f)};
+    frame.canvas.fillConvex(squeezed, 4, &red, PixelRect{0, 0, 4, 4}, SoftTint());
+    SoftVertex stretched[4] = {corner(0, 0, 1, 1), corner(16, 0, 1.0001f, 1),
+                               corner(16, 16, 1.0001f, 1.0001f), corner(0, 16, 1, 1.0001f)};
+    frame.canvas.fillConvex(stretched, 4, &red, PixelRect{0, 0, 4, 4}, SoftTint());
+    EXPECT_EQ(frame.count(argb(255, 255, 0, 0)), 16 * 16);
+}

@@ -243,34 +243,35 @@ inline __m128i pair(std::uint32_t a, std::uint32_t b) {
 
 // A span of n pixels sampled from `image` with bilinear filtering: texel coordinates in 16.16
 // fixed point start at (u, v) and step by (du, dv); reads stay inside `clamp`.
-inline void texturedRow(std::uint32_t* __restrict d, int n, std::int32_t u, std::int32_t v,
-                        std::int32_t du, std::int32_t dv, const SoftImage& image,
+inline void texturedRow(std::uint32_t* __restrict d, int n, std::int64_t u, std::int64_t v,
+                        std::int64_t du, std::int64_t dv, const SoftImage& image,
                         const PixelRect& clamp, const SoftTint& t) {
     const std::uint32_t* pixels = image.pixels.data();
     const std::ptrdiff_t w = image.width;
     // Samples whose four texels lie inside `clamp` (most of them) are read without clamping.
-    const auto spanX = static_cast<unsigned>(clamp.x1 - 1 - clamp.x0);
-    const auto spanY = static_cast<unsigned>(clamp.y1 - 1 - clamp.y0);
+    const auto spanX = static_cast<std::uint64_t>(clamp.x1 - 1 - clamp.x0);
+    const auto spanY = static_cast<std::uint64_t>(clamp.y1 - 1 - clamp.y0);
+    const std::int64_t cx0 = clamp.x0, cx1 = clamp.x1 - 1, cy0 = clamp.y0, cy1 = clamp.y1 - 1;
 #if defined(__SSE2__)
     const bool tint = !t.white();
     const __m128i factors = tintLanes(t);
 #endif
     for (int i = 0; i < n; ++i, u += du, v += dv) {
-        int tx = u >> 16, ty = v >> 16;
+        std::int64_t tx = u >> 16, ty = v >> 16;
         std::uint32_t fx = static_cast<std::uint32_t>(u >> 8) & 0xFF;
         std::uint32_t fy = static_cast<std::uint32_t>(v >> 8) & 0xFF;
 #if defined(__SSE2__)
         __m128i upper, lower;
-        if (static_cast<unsigned>(tx - clamp.x0) < spanX &&
-            static_cast<unsigned>(ty - clamp.y0) < spanY) {
+        if (static_cast<std::uint64_t>(tx - clamp.x0) < spanX &&
+            static_cast<std::uint64_t>(ty - clamp.y0) < spanY) {
             const std::uint32_t* top = pixels + ty * w + tx;
             upper = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top));
             lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + w));
         } else {
-            int ax = std::clamp(tx, clamp.x0, clamp.x1 - 1);
-            int bx = std::clamp(tx + 1, clamp.x0, clamp.x1 - 1);
-            const std::uint32_t* top = pixels + std::clamp(ty, clamp.y0, clamp.y1 - 1) * w;
-            const std::uint32_t* bottom = pixels + std::clamp(ty + 1, clamp.y0, clamp.y1 - 1) * w;
+            std::int64_t ax = std::clamp(tx, cx0, cx1);
+            std::int64_t bx = std::clamp(tx + 1, cx0, cx1);
+            const std::uint32_t* top = pixels + std::clamp(ty, cy0, cy1) * w;
+            const std::uint32_t* bottom = pixels + std::clamp(ty + 1, cy0, cy1) * w;
             upper = pair(top[ax], top[bx]);
             lower = pair(bottom[ax], bottom[bx]);
         }
@@ -279,10 +280,10 @@ inline void texturedRow(std::uint32_t* __restrict d, int n, std::int32_t u, std:
         }
         d[i] = sampleOver(upper, lower, fx, fy, d[i], tint, factors);
 #else
-        int ax = std::clamp(tx, clamp.x0, clamp.x1 - 1);
-        int bx = std::clamp(tx + 1, clamp.x0, clamp.x1 - 1);
-        const std::uint32_t* top = pixels + std::clamp(ty, clamp.y0, clamp.y1 - 1) * w;
-        const std::uint32_t* bottom = pixels + std::clamp(ty + 1, clamp.y0, clamp.y1 - 1) * w;
+        std::int64_t ax = std::clamp(tx, cx0, cx1);
+        std::int64_t bx = std::clamp(tx + 1, cx0, cx1);
+        const std::uint32_t* top = pixels + std::clamp(ty, cy0, cy1) * w;
+        const std::uint32_t* bottom = pixels + std::clamp(ty + 1, cy0, cy1) * w;
         std::uint32_t p00 = top[ax], p10 = top[bx], p01 = bottom[ax], p11 = bottom[bx];
         if ((p00 | p10 | p01 | p11) != 0) {
             d[i] = over(modulate(mix(mix(p00, p10, fx), mix(p01, p11, fx), fy), t), d[i]);

@@ -14,6 +14,13 @@ using kernels::scale;
 
 namespace {
 
+// The first pixel whose centre lies at or after `edge`, with the edge kept near the frame so
+// far-off corners convert safely.
+int pixelIndex(float edge, int size) {
+    edge = std::clamp(edge, -2.0f, static_cast<float>(size) + 2.0f);
+    return static_cast<int>(std::ceil(edge - 0.5f));
+}
+
 std::uint32_t premultipliedColor(const SoftTint& t) {
     return t.a << 24 | t.r << 16 | t.g << 8 | t.b;
 }
@@ -127,8 +134,8 @@ void SoftCanvas::fillConvex(const SoftVertex* v, int count, const SoftImage* ima
         minY = std::min(minY, v[i].position.y);
         maxY = std::max(maxY, v[i].position.y);
     }
-    int rowBegin = std::max(static_cast<int>(std::ceil(minY - 0.5f)), m_scissor.y0);
-    int rowEnd = std::min(static_cast<int>(std::ceil(maxY - 0.5f)), m_scissor.y1);
+    int rowBegin = std::max(pixelIndex(minY, m_height), m_scissor.y0);
+    int rowEnd = std::min(pixelIndex(maxY, m_height), m_scissor.y1);
     if (rowBegin >= rowEnd) {
         return;
     }
@@ -185,8 +192,8 @@ void SoftCanvas::fillConvex(const SoftVertex* v, int count, const SoftImage* ima
                 right = std::max(right, x);
             }
         }
-        int x0 = std::max(static_cast<int>(std::ceil(left - 0.5f)), m_scissor.x0);
-        int x1 = std::min(static_cast<int>(std::ceil(right - 0.5f)), m_scissor.x1);
+        int x0 = std::max(pixelIndex(left, m_width), m_scissor.x0);
+        int x1 = std::min(pixelIndex(right, m_width), m_scissor.x1);
         if (x0 >= x1) {
             continue;
         }
@@ -197,8 +204,10 @@ void SoftCanvas::fillConvex(const SoftVertex* v, int count, const SoftImage* ima
             continue;
         }
         float xc = static_cast<float>(x0) + 0.5f;
-        // 16.16 fixed point along the span.
-        auto fixed = [](float f) { return static_cast<std::int32_t>(std::lround(f * 65536.0f)); };
+        // 16.16 fixed point along the span (kept far inside the 64-bit range).
+        auto fixed = [](float f) {
+            return static_cast<std::int64_t>(std::clamp(f * 65536.0f, -1e15f, 1e15f));
+        };
         kernels::texturedRow(d, n, fixed(ux * xc + uy * yc + u0), fixed(vx * xc + vy * yc + v0),
                              fixed(ux), fixed(vx), *image, clamp, tint);
     }
