@@ -214,19 +214,19 @@ inline void fillRow(std::uint32_t* d, int n, std::uint32_t color) {
 
 // One bilinear sample over the destination pixel: `upper` and `lower` hold the two texel pairs
 // in their low 64 bits, fx and fy are the weights (of 256) towards the second of each pair.
+// Mixes are a + (b − a) · f in signed 16-bit lanes, with f to 7 bits so products fit.
 inline std::uint32_t sampleOver(__m128i upper, __m128i lower, std::uint32_t fx, std::uint32_t fy,
                                 std::uint32_t d, bool tint, __m128i factors) {
     const __m128i zero = _mm_setzero_si128();
     upper = _mm_unpacklo_epi8(upper, zero);
     lower = _mm_unpacklo_epi8(lower, zero);
-    __m128i col = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<short>(256 - fy))),
-                      _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<short>(fy)))),
-        8);
-    __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)),
-                                    _mm_set1_epi16(static_cast<short>(fx)));
-    __m128i h = _mm_mullo_epi16(col, wx);
-    __m128i s = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+    __m128i wy = _mm_set1_epi16(static_cast<short>(fy >> 1));
+    __m128i col = _mm_add_epi16(
+        upper, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(lower, upper), wy), 7));
+    __m128i right = _mm_srli_si128(col, 8);
+    __m128i wx = _mm_set1_epi16(static_cast<short>(fx >> 1));
+    __m128i s =
+        _mm_add_epi16(col, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, col), wx), 7));
     if (tint) {
         s = div255(_mm_mullo_epi16(s, factors));
     }
