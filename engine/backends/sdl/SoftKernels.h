@@ -221,8 +221,8 @@ inline std::uint32_t sampleOver(__m128i upper, __m128i lower, std::uint32_t fx, 
     upper = _mm_unpacklo_epi8(upper, zero);
     lower = _mm_unpacklo_epi8(lower, zero);
     __m128i wy = _mm_set1_epi16(static_cast<short>(fy >> 1));
-    __m128i col = _mm_add_epi16(
-        upper, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(lower, upper), wy), 7));
+    __m128i col =
+        _mm_add_epi16(upper, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(lower, upper), wy), 7));
     __m128i right = _mm_srli_si128(col, 8);
     __m128i wx = _mm_set1_epi16(static_cast<short>(fx >> 1));
     __m128i s =
