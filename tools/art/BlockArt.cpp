@@ -9,14 +9,6 @@ namespace art {
 
 namespace {
 
-LitStyle soft(double outline = 2.4) {
-    LitStyle s;
-    s.outline = outline;
-    s.shadow = 0.3;
-    s.sparkle = false;
-    return s;
-}
-
 // Deterministic pseudo-random numbers for texture detail (same picture every build).
 double noise(int i) {
     const double v = std::sin(i * 12.9898 + 78.233) * 43758.5453;
@@ -69,7 +61,7 @@ void rope(Canvas& c, const CatalogueEntry&) {
         const double y = end == 0 ? 4 : h - 4;
         litShape(
             c, [&](cairo_t* q) { cairo_arc(q, w / 2, y, w * 0.42, 0, 2 * M_PI); }, hex(0xb08040),
-            soft(1));
+            softStyle(1));
     }
 }
 
@@ -78,11 +70,7 @@ void doorIn(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     cell(c, CatalogueEntry{});
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, w - 9);
-    cairo_scale(cr, w * 0.4, 7);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, w / 2, w - 9, w * 0.4, 7);
     cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, w - 9, 1, w / 2, w - 9, w * 0.4);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.02, 0.25, 1);
     cairo_pattern_add_color_stop_rgba(p, 0.7, 0.45, 0.2, 0.9, 1);
@@ -97,11 +85,7 @@ void doorOut(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     for (int pass = 0; pass < 2; ++pass) {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, 9);
-        cairo_scale(cr, w * 0.4, 7);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipse(cr, w / 2, 9, w * 0.4, 7);
         if (pass == 0) {
             setColor(cr, hex(0x3a1670), 0.9);
             cairo_fill(cr);
@@ -124,19 +108,7 @@ void doorOut(Canvas& c, const CatalogueEntry&) {
 }
 
 void doorGlow(Canvas& c, const CatalogueEntry&) {
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, c.cx(), c.cy());
-    cairo_scale(cr, c.width() / 2.0, c.height() / 2.0);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 0.75, 0.5, 1, 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.5, 0.2, 1, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
+    frameGlow(c, {{0, 1, 0.95, 1, 0.95}, {0.5, 0.75, 0.5, 1, 0.6}, {1, 0.5, 0.2, 1, 0}});
 }
 
 // Door swirl frames 0..5: a ring of sparks turning and widening.
@@ -157,7 +129,8 @@ void dirtSource(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     litShape(
-        c, [&](cairo_t* p) { roundedRect(p, 2, 2, w - 4, w - 4, 10); }, hex(0x7a5230), soft(2.4));
+        c, [&](cairo_t* p) { roundedRect(p, 2, 2, w - 4, w - 4, 10); }, hex(0x7a5230),
+        softStyle(2.4));
     for (int i = 0; i < 26; ++i) {
         cairo_arc(cr, 6 + noise(i) * (w - 12), 6 + noise(i + 50) * (w - 12),
                   1 + noise(i + 99) * 2.2, 0, 2 * M_PI);
@@ -223,7 +196,7 @@ void coilGun(Canvas& c, const CatalogueEntry&) {
     const double w = c.width();
     litShape(
         c, [&](cairo_t* p) { roundedRect(p, 4, 3, w - 8, w * 0.62, 10); }, hex(0x4f78c4),
-        soft(2.4));
+        softStyle(2.4));
     for (int i = 0; i < 3; ++i) {
         roundedRect(cr, 12 + i * 18, 10, 12, 6, 3);
         setColor(cr, i == 1 ? hex(0x8dff8a) : hex(0xffe36b));
@@ -246,7 +219,7 @@ void coilBarrel(Canvas& c, const CatalogueEntry&) {
             cairo_line_to(p, w * 0.05, h - 4);
             cairo_close_path(p);
         },
-        hex(0xa7b3c9), soft(2));
+        hex(0xa7b3c9), softStyle(2));
 }
 
 // Floor under the piece: tinted tile, one band per layer left.
@@ -300,7 +273,7 @@ void stone(Canvas& c, const CatalogueEntry& e) {
         }
         cairo_close_path(p);
     };
-    litShape(c, rock, base, soft(2.6));
+    litShape(c, rock, base, softStyle(2.6));
     cairo_save(cr);
     rock(cr);
     cairo_clip(cr);
@@ -333,7 +306,7 @@ void dirt(Canvas& c, const CatalogueEntry&) {
         }
         cairo_close_path(p);
     };
-    litShape(c, heap, hex(0x8a5a2e), soft(2.4));
+    litShape(c, heap, hex(0x8a5a2e), softStyle(2.4));
     for (int i = 0; i < 14; ++i) {
         cairo_arc(cr, w * (0.22 + 0.56 * noise(i + 3)), w * (0.22 + 0.56 * noise(i + 71)),
                   1.5 + 2 * noise(i), 0, 2 * M_PI);
@@ -372,7 +345,7 @@ void lock(Canvas& c, const CatalogueEntry& e) {
     cairo_stroke(cr);
     litShape(
         c, [&](cairo_t* p) { roundedRect(p, w / 2 - 12, w / 2 - 6, 24, 20, 4); }, hex(0xf0b429),
-        soft(2));
+        softStyle(2));
     cairo_arc(cr, w / 2, w / 2 + 2, 2.6, 0, 2 * M_PI);
     cairo_rectangle(cr, w / 2 - 1.2, w / 2 + 2, 2.4, 6);
     setColor(cr, hex(0x4a3410));
@@ -418,7 +391,7 @@ void virus(Canvas& c, const CatalogueEntry& e) {
             }
             cairo_close_path(p);
         };
-        LitStyle s = soft(2.4);
+        LitStyle s = softStyle(2.4);
         s.sparkle = true;
         litShape(c, blob, hex(0x6ad13a), s);
         cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
@@ -488,15 +461,7 @@ void nest(Canvas& c, const CatalogueEntry& e) {
     } else if (part == "b") {
         const double x = w / 2, y = w * 0.48;
         litShape(
-            c,
-            [&](cairo_t* p) {
-                cairo_save(p);
-                cairo_translate(p, x, y);
-                cairo_scale(p, 12, 15);
-                cairo_arc(p, 0, 0, 1, 0, 2 * M_PI);
-                cairo_restore(p);
-            },
-            hex(0xf5f0e4), soft(1.8));
+            c, [&](cairo_t* p) { ellipse(p, x, y, 12, 15); }, hex(0xf5f0e4), softStyle(1.8));
     } else {
         setColor(cr, hex(0x4a3a2a));
         cairo_set_line_width(cr, 1.8);

@@ -9,17 +9,9 @@ namespace art {
 
 namespace {
 
-LitStyle soft(double outline = 2.4) {
-    LitStyle s;
-    s.outline = outline;
-    s.shadow = 0.3;
-    s.sparkle = false;
-    return s;
-}
-
 // A small copy of the gem shape as a badge, so every coloured piece shows its colour's shape.
 void shapeBadge(Canvas& c, int colour, double x, double y, double r) {
-    LitStyle s = soft(1.4);
+    LitStyle s = softStyle(1.4);
     s.shadowBlur = 1;
     s.shadowOffset = 1;
     litShape(
@@ -31,7 +23,7 @@ void timeBadge(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double x = c.width() * 0.72, y = c.height() * 0.72, r = c.width() * 0.2;
     litShape(
-        c, [&](cairo_t* p) { cairo_arc(p, x, y, r, 0, 2 * M_PI); }, hex(0xf4f7ff), soft(2));
+        c, [&](cairo_t* p) { cairo_arc(p, x, y, r, 0, 2 * M_PI); }, hex(0xf4f7ff), softStyle(2));
     setColor(cr, hex(0x2b3557));
     cairo_set_line_width(cr, 2.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -69,15 +61,8 @@ void mystery(Canvas& c, const CatalogueEntry& e) {
 void beeBody(Canvas& c, const CatalogueEntry& e) {
     const double rx = c.width() * 0.36, ry = c.height() * 0.36;
     litShape(
-        c,
-        [&](cairo_t* p) {
-            cairo_save(p);
-            cairo_translate(p, c.cx(), c.cy() + 4);
-            cairo_scale(p, rx, ry);
-            cairo_arc(p, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(p);
-        },
-        gemColour(e.value), soft());
+        c, [&](cairo_t* p) { ellipse(p, c.cx(), c.cy() + 4, rx, ry); }, gemColour(e.value),
+        softStyle());
 }
 
 // Bee eyes and smile (uncoloured, over every bee).
@@ -126,11 +111,7 @@ void beeAntennae(Canvas& c, const CatalogueEntry&) {
 void beeStripes(Canvas& c, const CatalogueEntry& e) {
     cairo_t* cr = c.cr();
     const double rx = c.width() * 0.36 - 2, ry = c.height() * 0.36 - 2;
-    cairo_save(cr);
-    cairo_translate(cr, c.cx(), c.cy() + 4);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, c.cx(), c.cy() + 4, rx, ry);
     cairo_clip(cr);
     setColor(cr, darker(gemColour(e.value), 0.55), 0.55);
     for (int i = 0; i < 2; ++i) {
@@ -207,7 +188,7 @@ void chameleonCrest(Canvas& c, const CatalogueEntry& e) {
         const double x = c.cx() + side * 15, y = c.height() * 0.2;
         litShape(
             c, [&](cairo_t* p) { cairo_arc(p, x, y, 9, 0, 2 * M_PI); }, lighter(col, 0.2),
-            soft(1.8));
+            softStyle(1.8));
         cairo_arc(cr, x, y, 5.5, 0, 2 * M_PI);
         setColor(cr, hex(0xffffff));
         cairo_fill(cr);
@@ -227,7 +208,7 @@ void egg(Canvas& c, const CatalogueEntry& e) {
         cairo_curve_to(p, 3, h * 0.62, w * 0.1, 4, w / 2, 4);
         cairo_close_path(p);
     };
-    litShape(c, shell, hex(0xfff3dc), soft());
+    litShape(c, shell, hex(0xfff3dc), softStyle());
     cairo_t* cr = c.cr();
     cairo_save(cr);
     shell(cr);
@@ -262,7 +243,7 @@ void blocker(Canvas& c, const CatalogueEntry& e) {
     const double s = c.width() * 0.82, x = (c.width() - s) / 2, y = (c.height() - s) / 2;
     const std::string part = arg(e, 0);
     if (part == "a") {
-        LitStyle st = soft(2.6);
+        LitStyle st = softStyle(2.6);
         litShape(
             c, [&](cairo_t* p) { roundedRect(p, x, y, s, s, 8); }, hex(0x8d98ab), st);
         roundedRect(cr, x + 7, y + 7, s - 14, s - 14, 4);
@@ -285,7 +266,7 @@ void blocker(Canvas& c, const CatalogueEntry& e) {
         for (const auto& p : pts) {
             litShape(
                 c, [&](cairo_t* q) { cairo_arc(q, p[0], p[1], 3.6, 0, 2 * M_PI); }, hex(0xd7dde8),
-                soft(1));
+                softStyle(1));
         }
         glint(cr, x + s * 0.3, y + s * 0.25, 9, 0.8);
     } else {
@@ -305,7 +286,7 @@ void blocker(Canvas& c, const CatalogueEntry& e) {
 // Gold: a heap of two shining nuggets.
 void gold(Canvas& c, const CatalogueEntry&) {
     const double w = c.width(), h = c.height();
-    LitStyle st = soft(2.2);
+    LitStyle st = softStyle(2.2);
     st.sparkle = true;
     litShape(
         c,
@@ -352,7 +333,7 @@ void timeBomb(Canvas& c, const CatalogueEntry& e) {
     glint(cr, x + r * 1.2, y - r * 1.35, 8, 1.0);
     litShape(
         c, [&](cairo_t* p) { cairo_arc(p, x, y, r, 0, 2 * M_PI); }, darker(gemColour(e.value), 0.1),
-        soft(2.6));
+        softStyle(2.6));
     roundedRect(cr, x + r * 0.3, y - r * 0.95, r * 0.5, r * 0.35, 2);
     setColor(cr, hex(0x4a4f5c));
     cairo_fill(cr);

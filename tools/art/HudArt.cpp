@@ -10,22 +10,6 @@ namespace art {
 
 namespace {
 
-std::string joinArgs(const CatalogueEntry& e, size_t from) {
-    std::string out;
-    for (size_t i = from; i < e.args.size(); ++i) {
-        out += (i > from ? " " : "") + e.args[i];
-    }
-    return out;
-}
-
-LitStyle soft(double outline) {
-    LitStyle s;
-    s.outline = outline;
-    s.shadow = 0.3;
-    s.sparkle = false;
-    return s;
-}
-
 double fitSize(cairo_t* cr, const std::string& text, double size, double maxWidth) {
     const double w = textWidth(cr, text, size);
     return w > maxWidth ? size * maxWidth / w : size;
@@ -37,7 +21,7 @@ void icon(Canvas& c, const CatalogueEntry& e) {
     if (e.args.size() > 1) {
         litShape(
             c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), s * 0.45, 0, 2 * M_PI); },
-            buttonColour(e.args[1]), soft(s * 0.04));
+            buttonColour(e.args[1]), softStyle(s * 0.04));
         drawIcon(c, arg(e, 0), c.cx(), c.cy(), s * 0.7);
     } else {
         drawIcon(c, arg(e, 0), c.cx(), c.cy(), s * 0.92);
@@ -75,7 +59,7 @@ void toolIcon(Canvas& c, const CatalogueEntry& e) {
     const int tool = e.value;
     litShape(
         c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), s * 0.44, 0, 2 * M_PI); },
-        buttonColour(discs[tool % 6]), soft(s * 0.035));
+        buttonColour(discs[tool % 6]), softStyle(s * 0.035));
     drawIcon(c, toolIconKind(tool), c.cx(), c.cy(), s * 0.66);
 }
 
@@ -118,7 +102,7 @@ void ribbon(Canvas& c, const CatalogueEntry& e) {
     }
     litShape(
         c, [&](cairo_t* p) { roundedRect(p, w * 0.08, h * 0.08, w * 0.84, h * 0.68, h * 0.12); },
-        col, soft(3));
+        col, softStyle(3));
     const std::string text = joinArgs(e, 1);
     if (!text.empty()) {
         const double size = fitSize(cr, text, h * 0.42, w * 0.74);
@@ -272,7 +256,7 @@ void medal(Canvas& c, const CatalogueEntry& e) {
         setColor(cr, side < 0 ? hex(0xe8434e) : hex(0x3a7fe8));
         cairo_fill(cr);
     }
-    LitStyle st = soft(2.2);
+    LitStyle st = softStyle(2.2);
     st.sparkle = true;
     litShape(
         c, [&](cairo_t* p) { cairo_arc(p, w / 2, h * 0.62, w * 0.32, 0, 2 * M_PI); }, col, st);

@@ -6,13 +6,11 @@ namespace art {
 
 namespace {
 
+// Icons are small: the soft look with a tighter shadow.
 LitStyle soft(double outline) {
-    LitStyle s;
-    s.outline = outline;
-    s.shadow = 0.3;
+    LitStyle s = softStyle(outline);
     s.shadowBlur = 2;
     s.shadowOffset = 2;
-    s.sparkle = false;
     return s;
 }
 
@@ -212,11 +210,7 @@ void music(Canvas& c, double x, double y, double s) {
     cairo_line_to(cr, x + s * 0.22, y + s * 0.12);
     strokeSymbol(cr, hex(0xffffff), s * 0.06);
     for (const double dx : {-0.2, 0.14}) {
-        cairo_save(cr);
-        cairo_translate(cr, x + s * dx, y + s * (dx < 0 ? 0.22 : 0.14));
-        cairo_scale(cr, s * 0.1, s * 0.075);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipse(cr, x + s * dx, y + s * (dx < 0 ? 0.22 : 0.14), s * 0.1, s * 0.075);
         setColor(cr, hex(0xffffff));
         cairo_fill(cr);
     }
@@ -368,11 +362,7 @@ bool drawIcon(Canvas& c, const std::string& kind, double x, double y, double s) 
         setColor(cr, hex(0xffe066));
         cairo_fill(cr);
         for (int side = -1; side <= 1; side += 2) {
-            cairo_save(cr);
-            cairo_translate(cr, x + side * s * 0.1, y - s * 0.2);
-            cairo_scale(cr, s * 0.1, s * 0.07);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
+            ellipse(cr, x + side * s * 0.1, y - s * 0.2, s * 0.1, s * 0.07);
             strokeSymbol(cr, hex(0xffe066), s * 0.04);
         }
     } else if (kind == "calendar") {

@@ -104,11 +104,8 @@ void mapImage(Canvas& c, const CatalogueEntry& e) {
     cairo_pattern_destroy(p);
     // Soft patches of texture.
     for (int i = 0; i < 40; ++i) {
-        cairo_save(cr);
-        cairo_translate(cr, noise(i + n * 100) * w, noise(i + n * 100 + 50) * h);
-        cairo_scale(cr, 30 + 40 * noise(i + 7), 12 + 16 * noise(i + 9));
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipse(cr, noise(i + n * 100) * w, noise(i + n * 100 + 50) * h, 30 + 40 * noise(i + 7),
+                12 + 16 * noise(i + 9));
         setColor(cr, i % 2 ? lighter(g, 0.25) : gd, 0.25);
         cairo_fill(cr);
     }
@@ -270,19 +267,7 @@ void levelButton(Canvas& c, const CatalogueEntry& e) {
 
 // A glowing disc under the current level's button.
 void levelFoot(Canvas& c, const CatalogueEntry&) {
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, c.cx(), c.cy());
-    cairo_scale(cr, c.width() / 2.0, c.height() / 2.0);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.5, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, 1, 0.7, 0.2, 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.6, 0.1, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
+    frameGlow(c, {{0, 1, 0.95, 0.5, 0.95}, {0.6, 1, 0.7, 0.2, 0.6}, {1, 1, 0.6, 0.1, 0}});
 }
 
 // The marker over the current level: a map pin.

@@ -86,6 +86,14 @@ void drop(cairo_t* cr, double cx, double cy, double r) {
     cairo_close_path(cr);
 }
 
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
 namespace {
 // One horizontal and one vertical running-sum pass over all four channels.
 void boxPass(std::vector<double>& buf, std::vector<double>& tmp, int w, int h, int r) {
@@ -229,11 +237,7 @@ void litShape(Canvas& c, const PathFn& path, Rgb base, const LitStyle& style) {
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, style.gloss);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.0);
         cairo_set_source(cr, g);
-        cairo_save(cr);
-        cairo_translate(cr, x1 + w * 0.5, y1 + h * 0.28);
-        cairo_scale(cr, w * 0.36, h * 0.22);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipse(cr, x1 + w * 0.5, y1 + h * 0.28, w * 0.36, h * 0.22);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         // Reflected light along the lower edge.
@@ -249,6 +253,30 @@ void litShape(Canvas& c, const PathFn& path, Rgb base, const LitStyle& style) {
     if (style.sparkle) {
         glint(cr, x1 + w * 0.3, y1 + h * 0.26, std::min(w, h) * 0.16, 0.95);
     }
+}
+
+LitStyle softStyle(double outline) {
+    LitStyle s;
+    s.outline = outline;
+    s.shadow = 0.3;
+    s.sparkle = false;
+    return s;
+}
+
+void frameGlow(Canvas& c, std::initializer_list<GradientStop> stops) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, c.cx(), c.cy());
+    cairo_scale(cr, c.width() / 2.0, c.height() / 2.0);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    for (const GradientStop& s : stops) {
+        cairo_pattern_add_color_stop_rgba(p, s.offset, s.r, s.g, s.b, s.a);
+    }
+    cairo_set_source(cr, p);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 // Drawing helpers shared by every art recipe: colours, paths, and the lit look (soft shadow,
@@ -52,6 +53,8 @@ void star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
           double rotation);
 void heart(cairo_t* cr, double cx, double cy, double size);
 void drop(cairo_t* cr, double cx, double cy, double r);
+// An ellipse centred on (cx, cy) with radii rx and ry.
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // Box-blurs an image surface in place (three passes approximate a gaussian).
 void blur(cairo_surface_t* surface, int radius);
@@ -73,6 +76,16 @@ struct LitStyle {
 
 // The house style: drop shadow, radial body from light to dark, dark rim, upper gloss and glint.
 void litShape(Canvas& c, const PathFn& path, Rgb base, const LitStyle& style = LitStyle{});
+// The quieter look of small parts and UI pieces: a lighter drop shadow and no glint.
+LitStyle softStyle(double outline = 2.4);
+
+// One colour stop of a gradient: offset along it, colour and alpha.
+struct GradientStop {
+    double offset, r, g, b, a;
+};
+// A radial glow filling the whole frame: a disc stretched to the frame's shape, coloured from
+// the first stop in the middle to the last one at the rim.
+void frameGlow(Canvas& c, std::initializer_list<GradientStop> stops);
 
 // A small four-pointed glint.
 void glint(cairo_t* cr, double x, double y, double size, double alpha);

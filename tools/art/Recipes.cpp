@@ -32,4 +32,12 @@ std::string arg(const CatalogueEntry& e, size_t index, const std::string& fallba
     return index < e.args.size() ? e.args[index] : fallback;
 }
 
+std::string joinArgs(const CatalogueEntry& e, size_t from) {
+    std::string out;
+    for (size_t i = from; i < e.args.size(); ++i) {
+        out += (i > from ? " " : "") + e.args[i];
+    }
+    return out;
+}
+
 } // namespace art

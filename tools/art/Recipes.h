@@ -32,5 +32,7 @@ void gemShapePath(cairo_t* cr, int colour, double cx, double cy, double r);
 // Small helpers several recipes share.
 int argInt(const CatalogueEntry& e, size_t index, int fallback);
 std::string arg(const CatalogueEntry& e, size_t index, const std::string& fallback = "");
+// The arguments from index `from` on, joined by single spaces (the words of a label).
+std::string joinArgs(const CatalogueEntry& e, size_t from);
 
 } // namespace art

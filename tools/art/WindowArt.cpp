@@ -10,22 +10,6 @@ namespace art {
 
 namespace {
 
-std::string joinArgs(const CatalogueEntry& e, size_t from) {
-    std::string out;
-    for (size_t i = from; i < e.args.size(); ++i) {
-        out += (i > from ? " " : "") + e.args[i];
-    }
-    return out;
-}
-
-LitStyle soft(double outline) {
-    LitStyle s;
-    s.outline = outline;
-    s.shadow = 0.3;
-    s.sparkle = false;
-    return s;
-}
-
 // button COLOUR normal|pressed [ICON|-] [WORDS...]: a rounded, glossy button. Pressed buttons are
 // darker and sit lower, as if pushed in.
 void button(Canvas& c, const CatalogueEntry& e) {
@@ -68,7 +52,7 @@ void roundButton(Canvas& c, const CatalogueEntry& e) {
     }
     const double s = std::min(c.width(), c.height());
     const double dy = pressed ? 2 : 0;
-    LitStyle st = soft(s * 0.04);
+    LitStyle st = softStyle(s * 0.04);
     st.shadow = pressed ? 0.15 : 0.35;
     litShape(
         c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy() - 2 + dy, s * 0.42, 0, 2 * M_PI); }, col,
@@ -180,7 +164,7 @@ void toolSlot(Canvas& c, const CatalogueEntry& e) {
     const double s = std::min(c.width(), c.height());
     litShape(
         c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), s * 0.44, 0, 2 * M_PI); },
-        buttonColour(arg(e, 0, "blue")), soft(s * 0.035));
+        buttonColour(arg(e, 0, "blue")), softStyle(s * 0.035));
     cairo_t* cr = c.cr();
     cairo_arc(cr, c.cx(), c.cy(), s * 0.34, 0, 2 * M_PI);
     setColor(cr, hex(0x000000), 0.15);
@@ -200,7 +184,7 @@ void badge(Canvas& c, const CatalogueEntry& e) {
     const Rgb col = buttonColour(arg(e, 0, "red"));
     litShape(
         c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), s * 0.42, 0, 2 * M_PI); }, col,
-        soft(s * 0.05));
+        softStyle(s * 0.05));
     const std::string text = joinArgs(e, 1);
     if (!text.empty()) {
         outlinedText(c.cr(), text, c.cx(), c.cy(), s * 0.5, hex(0xffffff), darker(col, 0.6), 1.5,
