@@ -4,13 +4,13 @@
 #include "Classes/TQDate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/EnergyManager.h"
 #include "game/progress/LevelManager.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,26 +23,7 @@ namespace progress_test {
 // 5 March 2010 09:07:03 UTC, a Friday.
 constexpr std::int64_t kNow = 1267780023;
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    bool contains(const std::string& a, const std::string& b = "") const {
-        for (const std::string& line : m_lines) {
-            if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    const std::vector<std::string>& lines() const { return m_lines; }
-
-private:
-    std::vector<std::string> m_lines;
-};
+using testing_support::LogCapture;
 
 // Every singleton of the saved data back to a fresh process: a new empty store folder, a test
 // clock at kNow (UTC+0), the headless audio backend. Counts completed flushes.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <fstream>
@@ -15,26 +15,7 @@
 
 namespace store_test {
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    bool contains(const std::string& a, const std::string& b = "") const {
-        for (const std::string& line : m_lines) {
-            if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    const std::vector<std::string>& lines() const { return m_lines; }
-
-private:
-    std::vector<std::string> m_lines;
-};
+using testing_support::LogCapture;
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
