@@ -294,10 +294,11 @@ bool GemObject::Bomb(int) {
     if (getType() == GEM_BEE) {
         beeFlyOff();
     } else if (getType() == GEM_BLOCKER) {
-        blockerBurst();
+        // clear() removes the piece's node at once.
+        playBurst("block_bomb_effect_t_2_%d.png", 4, 0.08f);
     } else {
         ScaleOut();
-        playNormalBurst();
+        playBurst("normal_bomb_effect_%d.png", 8, 0.1f);
     }
     clear();
     return true;
@@ -323,30 +324,16 @@ void GemObject::update(float dt) {
     m_justCreated = false;
 }
 
-void GemObject::playNormalBurst() {
+void GemObject::playBurst(const char* frames, int last, float perFrame) {
     if (!m_boardFxLayer) {
         return;
     }
-    engine::Node* burst = board::frameSprite("normal_bomb_effect_0.png");
+    engine::Node* burst = board::frameSprite(board::frameName(frames, 0));
     burst->setPosition(GameUtils::GetBlockPos(m_pos));
     burst->setScale(boardScale());
     m_boardFxLayer->addChild(burst);
-    burst->runAction(
-        engine::Sequence::create(board::frameAnimation("normal_bomb_effect_%d.png", 0, 8, 0.1f),
-                                 engine::RemoveSelf::create()));
-}
-
-void GemObject::blockerBurst() {
-    if (m_boardFxLayer) {
-        engine::Node* burst = board::frameSprite("block_bomb_effect_t_2_0.png");
-        burst->setPosition(GameUtils::GetBlockPos(m_pos));
-        burst->setScale(boardScale());
-        m_boardFxLayer->addChild(burst);
-        burst->runAction(engine::Sequence::create(
-            board::frameAnimation("block_bomb_effect_t_2_%d.png", 0, 4, 0.08f),
-            engine::RemoveSelf::create()));
-    }
-    // clear() removes the piece's node at once.
+    burst->runAction(engine::Sequence::create(board::frameAnimation(frames, 0, last, perFrame),
+                                              engine::RemoveSelf::create()));
 }
 
 void GemObject::beeFlyOff() {

@@ -103,8 +103,9 @@ private:
     void land();
     void playJumps(float delay, unsigned int times, int tag);
     void beeFlyOff();
-    void blockerBurst();
-    void playNormalBurst();
+    // A one-shot frame animation (frames numbered 0..last) over the piece's cell on the
+    // board's effect layer, removed when it ends.
+    void playBurst(const char* frames, int last, float perFrame);
 
     engine::RefPtr<engine::Node> m_beeNode;
     engine::RefPtr<engine::Node> m_sprite;
