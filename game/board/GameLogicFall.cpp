@@ -212,26 +212,13 @@ void GameLogic::checkGoldAsMoveFromGun(int cell) {
 
 void GameLogic::updateCreateGems(float dt) {
     GameBase* base = GameBase::getInstance();
-    auto& list = base->m_delayGemCreates;
-    for (std::size_t k = 0; k < list.size();) {
-        DelayGemCreate* record = list[k].get();
-        record->delay = std::max(record->delay - dt, 0.0f);
-        if (record->delay > 0) {
-            ++k;
-            continue;
-        }
-        // The record leaves the list before the piece is made, so what the piece sets off
-        // cannot disturb the walk.
-        const int pos = record->pos;
-        const int code = record->code;
-        const float bombDelay = record->bombDelay;
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
-        GemObject* gem = base->gem(pos);
-        gem->create(code);
+    takeDueRecords(base->m_delayGemCreates, dt, [&](const DelayGemCreate& record) {
+        GemObject* gem = base->gem(record.pos);
+        gem->create(record.code);
         // Made to be hit in this very frame.
         gem->m_justCreated = false;
-        if (bombDelay >= -1) {
-            Bomb(pos, bombDelay, false);
+        if (record.bombDelay >= -1) {
+            Bomb(record.pos, record.bombDelay, false);
         }
-    }
+    });
 }

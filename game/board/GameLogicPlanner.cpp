@@ -126,33 +126,14 @@ void GameLogic::RefreshGems() {
 
 void GameLogic::updateScaleInAndOutGems(float dt) {
     GameBase* base = GameBase::getInstance();
-    // Records leave the list before they act, so the lists stay consistent whatever the
-    // pieces do.
-    for (std::size_t k = 0; k < m_delayGemClears.size();) {
-        DelayGemClear* record = m_delayGemClears[k].get();
-        record->delay = std::max(record->delay - dt, 0.0f);
-        if (record->delay > 0) {
-            ++k;
-            continue;
-        }
-        const int pos = record->pos;
-        m_delayGemClears.erase(m_delayGemClears.begin() + static_cast<std::ptrdiff_t>(k));
-        GemObject* gem = base->gem(pos);
+    takeDueRecords(m_delayGemClears, dt, [&](const DelayGemClear& record) {
+        GemObject* gem = base->gem(record.pos);
         gem->ScaleOut();
         gem->clear();
-    }
-    for (std::size_t k = 0; k < m_delayGemCreates.size();) {
-        DelayGemCreate* record = m_delayGemCreates[k].get();
-        record->delay = std::max(record->delay - dt, 0.0f);
-        if (record->delay > 0) {
-            ++k;
-            continue;
-        }
-        const int pos = record->pos;
-        const int code = record->code;
-        m_delayGemCreates.erase(m_delayGemCreates.begin() + static_cast<std::ptrdiff_t>(k));
-        GemObject* gem = base->gem(pos);
-        gem->newGem(code);
+    });
+    takeDueRecords(m_delayGemCreates, dt, [&](const DelayGemCreate& record) {
+        GemObject* gem = base->gem(record.pos);
+        gem->newGem(record.code);
         gem->ScaleIn();
-    }
+    });
 }

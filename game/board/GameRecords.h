@@ -3,7 +3,13 @@
 // Small reference-counted records for queued board work.
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "game/board/GameEnums.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 // A request to make a piece on a cell after a delay. `bombDelay` < -1: the new piece is left
 // alone; -1: it is destroyed at once; >= 0: it gets a pending detonation of that many seconds.
@@ -28,6 +34,24 @@ public:
     int pos = -1;
     float delay = 0;
 };
+
+// Counts the delay of every queued record down by dt and hands each one that comes due to
+// `act`, after taking it out of the queue, so that what it sets off cannot disturb the walk.
+// Records queued meanwhile are walked in the same call.
+template <class Record, class Act>
+void takeDueRecords(std::vector<engine::RefPtr<Record>>& queue, float dt, Act act) {
+    for (std::size_t k = 0; k < queue.size();) {
+        Record* record = queue[k].get();
+        record->delay = std::max(record->delay - dt, 0.0f);
+        if (record->delay > 0) {
+            ++k;
+            continue;
+        }
+        const engine::RefPtr<Record> due = std::move(queue[k]);
+        queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(k));
+        act(*due);
+    }
+}
 
 // A queued blast.
 class SpecialBomb : public engine::Ref {
