@@ -16,9 +16,7 @@ class FallBoardTest : public RulesFixture {
 protected:
     void SetUp() override {
         RulesFixture::SetUp();
-        startLevel("rules_open.json");
-        dealAll();
-        setBlocks({});
+        startOpenBoard();
         setGems({});
     }
 

@@ -16,9 +16,7 @@ class MatchBoardTest : public RulesFixture {
 protected:
     void SetUp() override {
         RulesFixture::SetUp();
-        startLevel("rules_open.json");
-        dealAll();
-        setBlocks({});
+        startOpenBoard();
     }
 
     // Lands the piece on `cell` and runs the landing check.

@@ -56,6 +56,12 @@ void RulesFixture::dealAll() {
     }
 }
 
+void RulesFixture::startOpenBoard() {
+    startLevel("rules_open.json");
+    dealAll();
+    setBlocks({});
+}
+
 void RulesFixture::setBlocks(const std::vector<std::string>& rows) {
     std::array<int, BOARD_CELLS> blocks;
     blocks.fill(board::makeBlock(BOTTOM_NORMAL));

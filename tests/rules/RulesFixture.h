@@ -30,6 +30,9 @@ protected:
     }
     // Runs the dealing lists to their end.
     void dealAll();
+    // The open fixture level (20 moves), dealt, with every cell made ordinary; the dealt
+    // pieces stay.
+    void startOpenBoard();
 
     // Cells by text, one string per row from the top; rows not given are ordinary cells.
     //   .  ordinary      #  hole          S  stone         L  lock        C  cover

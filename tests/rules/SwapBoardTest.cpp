@@ -15,9 +15,7 @@ class SwapBoardTest : public RulesFixture {
 protected:
     void SetUp() override {
         RulesFixture::SetUp();
-        startLevel("rules_open.json"); // 20 moves
-        dealAll();
-        setBlocks({});
+        startOpenBoard();
     }
 
     float movesLeft() const { return m_base->m_loseLeft[LOSE_STEP]; }
