@@ -6,7 +6,7 @@ namespace {
 
 TEST(ArtCatalogue, ExpandsValueLists) {
     struct Case {
-        const char* spec;
+        const char* valueList;
         bool ok;
         std::vector<int> values;
     };
@@ -18,9 +18,9 @@ TEST(ArtCatalogue, ExpandsValueLists) {
     };
     for (const auto& c : cases) {
         std::vector<int> out;
-        EXPECT_EQ(art::expandValues(c.spec, out), c.ok) << c.spec;
+        EXPECT_EQ(art::expandValues(c.valueList, out), c.ok) << c.valueList;
         if (c.ok) {
-            EXPECT_EQ(out, c.values) << c.spec;
+            EXPECT_EQ(out, c.values) << c.valueList;
         }
     }
 }

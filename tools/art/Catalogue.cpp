@@ -15,13 +15,13 @@ std::string CatalogueEntry::filePath() const {
     return (folder.empty() || folder == ".") ? name : folder + "/" + name;
 }
 
-bool expandValues(const std::string& spec, std::vector<int>& out) {
+bool expandValues(const std::string& valueList, std::vector<int>& out) {
     out.clear();
-    if (spec == "-") {
+    if (valueList == "-") {
         out.push_back(-1);
         return true;
     }
-    std::stringstream parts(spec);
+    std::stringstream parts(valueList);
     std::string part;
     while (std::getline(parts, part, ',')) {
         const auto dots = part.find("..");

@@ -35,7 +35,7 @@ struct Catalogue {
 };
 
 // Expands "1..3,7" into {1, 2, 3, 7}; "-" gives {-1}. Returns false on bad syntax.
-bool expandValues(const std::string& spec, std::vector<int>& out);
+bool expandValues(const std::string& valueList, std::vector<int>& out);
 // Puts value into the first "%d" of pattern (unchanged without one).
 std::string formatName(const std::string& pattern, int value);
 
