@@ -309,6 +309,28 @@ void BoardPlanner::addgem() {
     }
 }
 
+void BoardPlanner::fillVacatedCells() {
+    const int colours = colourCount();
+    for (int cell : m_cells) {
+        const int code = m_board->gems[cell];
+        // Only a loose piece's own cell: a plain gem kept on a cell is still dealt once.
+        if (code == 0 || board::isPlainType(board::gemType(code)) || !isclear(cell)) {
+            continue;
+        }
+        // The most needed colour that makes no line there, else the most needed colour; no
+        // draw is taken, so later draws stay as they were.
+        getmaxColor();
+        int colour = m_colourOrder[0];
+        for (int k = 0; k < colours; ++k) {
+            if (!wouldLine(cell, m_colourOrder[k])) {
+                colour = m_colourOrder[k];
+                break;
+            }
+        }
+        insertNgem(cell, colour);
+    }
+}
+
 bool BoardPlanner::plantColour(int shape) {
     const int colours = colourCount();
     bool possible = false;
@@ -340,6 +362,9 @@ bool BoardPlanner::updateData(const PlanBoard& board, int shape, bool keepMoves)
         plantColour(shape);
     }
     addgem();
+    if (m_failed) {
+        fillVacatedCells();
+    }
     const bool moves = !m_failed && hasMatchColor(board);
     m_board = nullptr;
     return moves;

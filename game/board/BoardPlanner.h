@@ -56,6 +56,9 @@ public:
     void checkSgem();
     bool SearchAddgems(int shape, int colour);
     void addgem();
+    // After a failed attempt: a cell that a loose piece left for another cell and that was
+    // given no colour takes a plain gem, so that the piece is not dealt twice.
+    void fillVacatedCells();
     void insertNgem(int cell, int code);
     int getNCAllNum() const;
     // The cell's plan is 0 and its bottom kind can hold a dealt piece.

@@ -389,6 +389,75 @@ TEST_F(PlannerTest, HemmedCellEndsTheAttemptInsteadOfDrawingForever) {
     EXPECT_EQ(m_plan[cell(5, 2)], 0) << "the cell keeps its piece";
 }
 
+// A loose line gem stands on a cell hemmed in by pairs of both colours: it is re-placed on
+// another cell, its own cell can take no colour, and every attempt fails. The last plan is
+// what a level's first deal uses, so it must show the line gem once, not also on its old cell.
+TEST_F(PlannerTest, FailedPlanDealsALoosePieceOnlyOnce) {
+    PlanBoard board = openBoard(2);
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        makeHole(board, i);
+    }
+    auto open = [&](int i, int code, bool fixed) {
+        board.bottom[i] = BOTTOM_NORMAL;
+        board.matchable[i] = board.canMoveIn[i] = true;
+        board.gems[i] = code;
+        board.fixedStart[i] = fixed;
+    };
+    open(cell(5, 0), 1, true);
+    open(cell(5, 1), 1, true);
+    open(cell(3, 2), 2, true);
+    open(cell(4, 2), 2, true);
+    open(cell(5, 2), 11, false); // the loose line gem
+    // Cells apart from each other, where the line gem can go.
+    for (int col : {0, 2, 4, 6, 8}) {
+        open(cell(8, col), 2, false);
+    }
+    for (int seed = 1; seed <= 20; ++seed) {
+        engine::seedRandom(seed);
+        EXPECT_FALSE(m_planner.updata(board, true)) << "seed " << seed;
+        ASSERT_TRUE(m_planner.attemptFailed());
+        const auto codes = dealt(board, m_plan);
+        EXPECT_EQ(nonPlainCodes(codes), nonPlainCodes(board.gems)) << "seed " << seed;
+        const int left = codes[cell(5, 2)];
+        EXPECT_TRUE(board::isPlainType(board::gemType(left))) << "seed " << seed;
+        EXPECT_GE(board::gemColor(left), 1);
+        EXPECT_LE(board::gemColor(left), 2);
+    }
+}
+
+TEST_F(PlannerTest, VacatedCellTakesAColourThatMakesNoLineWhenThereIsOne) {
+    // Colour 1 twice to the left of a loose line gem of colour 1: the gem cannot stay and
+    // moves to a cell of row 8. Colour 1 is the most needed, but colour 2 makes no line on
+    // the cell the gem left, so that cell takes colour 2.
+    PlanBoard board = openBoard(2);
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        makeHole(board, i);
+    }
+    auto open = [&](int i, int code, bool fixed) {
+        board.bottom[i] = BOTTOM_NORMAL;
+        board.matchable[i] = board.canMoveIn[i] = true;
+        board.gems[i] = code;
+        board.fixedStart[i] = fixed;
+    };
+    open(cell(5, 0), 1, true);
+    open(cell(5, 1), 1, true);
+    open(cell(5, 2), 11, false);
+    for (int col : {0, 2, 4, 6, 8}) {
+        open(cell(8, col), 1, false);
+    }
+    for (int seed = 1; seed <= 20; ++seed) {
+        engine::seedRandom(seed);
+        m_planner.begin(board);
+        m_planner.checkdata();
+        m_planner.getmaxColor();
+        m_planner.checkSgem();
+        ASSERT_EQ(std::count(m_plan.begin(), m_plan.end(), 11), 1) << "seed " << seed;
+        ASSERT_EQ(m_plan[cell(5, 2)], 0) << "seed " << seed;
+        m_planner.fillVacatedCells();
+        EXPECT_EQ(m_plan[cell(5, 2)], 2) << "seed " << seed;
+    }
+}
+
 TEST_F(PlannerTest, TooFewPlainGemsToPlantStillEnds) {
     // Two of each colour: no move can be planted; the board is filled and judged as it is.
     PlanBoard board = openBoard(2);

@@ -95,6 +95,47 @@ TEST_F(DealTest, GoldenDealKeepsWhatTheLevelFixes) {
     EXPECT_EQ(areaGems, 1) << "the loose area gem is re-placed, not lost or copied";
 }
 
+// A level whose planning cannot succeed: two colours, and a loose column gem (colour drawn
+// when the level starts) with colour 1 twice to its left and colour 2 twice above. The gem
+// makes a line on its own cell whatever its colour, so it is re-placed elsewhere, and its cell
+// can take no colour; every attempt fails and the first deal uses the last plan. The gem is
+// still dealt once, and its old cell shows a plain gem.
+TEST_F(DealTest, FailedFirstDealShowsALooseSpecialOnlyOnce) {
+    std::ifstream file(std::string(kLevelDir) + "rules_open.json");
+    std::stringstream read;
+    read << file.rdbuf();
+    std::string text = read.str();
+    const std::string colours = "\"MaxColorCount\": 6";
+    ASSERT_NE(text.find(colours), std::string::npos);
+    text.replace(text.find(colours), colours.size(), "\"MaxColorCount\": 2");
+    std::array<int, BOARD_CELLS> gems{};
+    gems[cell(5, 0)] = gems[cell(5, 1)] = 1;
+    gems[cell(3, 2)] = gems[cell(4, 2)] = 2;
+    gems[cell(5, 2)] = GEM_LINE_COLUMN * 10;
+    std::string list = "\"Gems\": [";
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        list += (i > 0 ? ", " : "") + std::to_string(gems[i]);
+    }
+    const std::size_t from = text.find("\"Gems\": [");
+    ASSERT_NE(from, std::string::npos);
+    text.replace(from, text.find(']', from) + 1 - from, list + "]");
+
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        restart(seed);
+        startLevelText(text, "hemmed column gem");
+        const auto dealt = firstDeal();
+        int columnGems = 0;
+        for (int code : dealt) {
+            columnGems += board::gemType(code) == GEM_LINE_COLUMN ? 1 : 0;
+        }
+        EXPECT_EQ(columnGems, 1) << "seed " << seed;
+        const int left = dealt[cell(5, 2)];
+        EXPECT_TRUE(board::isPlainType(board::gemType(left))) << "seed " << seed;
+        EXPECT_GE(board::gemColor(left), 1) << "seed " << seed;
+        EXPECT_LE(board::gemColor(left), 2) << "seed " << seed;
+    }
+}
+
 // Every shipped level and every fixture level: the first deal has no line of three, and it
 // offers a move exactly when the planner's move test says so.
 TEST_F(DealTest, EveryLevelDealsNoLineAndAMoveWhenItSaysSo) {

@@ -41,8 +41,12 @@ GameLogic* RulesFixture::startLevelFile(const std::string& path) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    const LevelFileResult level = parseLevelFile(text.str(), StageInfo{});
-    EXPECT_TRUE(level.ok) << path << ": " << level.error.key << " " << level.error.reason;
+    return startLevelText(text.str(), path);
+}
+
+GameLogic* RulesFixture::startLevelText(const std::string& text, const std::string& name) {
+    const LevelFileResult level = parseLevelFile(text, StageInfo{});
+    EXPECT_TRUE(level.ok) << name << ": " << level.error.key << " " << level.error.reason;
     DataManager::getInstance()->stageRecord() = level.stage;
     m_logic = new GameLogic(scene());
     EXPECT_TRUE(m_logic->initStage());

@@ -28,6 +28,8 @@ protected:
     GameLogic* startLevel(const std::string& fixture) {
         return startLevelFile(std::string(kLevelDir) + fixture);
     }
+    // The same for a level given as the text of a level file.
+    GameLogic* startLevelText(const std::string& text, const std::string& name);
     // Runs the dealing lists to their end.
     void dealAll();
     // The open fixture level (20 moves), dealt, with every cell made ordinary; the dealt
