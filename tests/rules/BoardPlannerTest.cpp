@@ -369,21 +369,12 @@ TEST_F(PlannerTest, PlantingMovesOnWhereItWouldMakeALine) {
 
 TEST_F(PlannerTest, HemmedCellEndsTheAttemptInsteadOfDrawingForever) {
     // Two colours; the one open cell has colour 1 twice to its left and colour 2 twice above.
-    PlanBoard board = openBoard(2);
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        makeHole(board, i);
-    }
-    auto open = [&](int i, int code, bool fixed) {
-        board.bottom[i] = BOTTOM_NORMAL;
-        board.matchable[i] = board.canMoveIn[i] = true;
-        board.gems[i] = code;
-        board.fixedStart[i] = fixed;
-    };
-    open(cell(5, 0), 1, true);
-    open(cell(5, 1), 1, true);
-    open(cell(3, 2), 2, true);
-    open(cell(4, 2), 2, true);
-    open(cell(5, 2), 1, false);
+    PlanBoard board = holeBoard(2);
+    openCell(board, cell(5, 0), 1, true);
+    openCell(board, cell(5, 1), 1, true);
+    openCell(board, cell(3, 2), 2, true);
+    openCell(board, cell(4, 2), 2, true);
+    openCell(board, cell(5, 2), 1, false);
     EXPECT_FALSE(m_planner.updata(board, true));
     EXPECT_TRUE(m_planner.attemptFailed());
     EXPECT_EQ(m_plan[cell(5, 2)], 0) << "the cell keeps its piece";
@@ -393,24 +384,15 @@ TEST_F(PlannerTest, HemmedCellEndsTheAttemptInsteadOfDrawingForever) {
 // another cell, its own cell can take no colour, and every attempt fails. The last plan is
 // what a level's first deal uses, so it must show the line gem once, not also on its old cell.
 TEST_F(PlannerTest, FailedPlanDealsALoosePieceOnlyOnce) {
-    PlanBoard board = openBoard(2);
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        makeHole(board, i);
-    }
-    auto open = [&](int i, int code, bool fixed) {
-        board.bottom[i] = BOTTOM_NORMAL;
-        board.matchable[i] = board.canMoveIn[i] = true;
-        board.gems[i] = code;
-        board.fixedStart[i] = fixed;
-    };
-    open(cell(5, 0), 1, true);
-    open(cell(5, 1), 1, true);
-    open(cell(3, 2), 2, true);
-    open(cell(4, 2), 2, true);
-    open(cell(5, 2), 11, false); // the loose line gem
+    PlanBoard board = holeBoard(2);
+    openCell(board, cell(5, 0), 1, true);
+    openCell(board, cell(5, 1), 1, true);
+    openCell(board, cell(3, 2), 2, true);
+    openCell(board, cell(4, 2), 2, true);
+    openCell(board, cell(5, 2), 11, false); // the loose line gem
     // Cells apart from each other, where the line gem can go.
     for (int col : {0, 2, 4, 6, 8}) {
-        open(cell(8, col), 2, false);
+        openCell(board, cell(8, col), 2, false);
     }
     for (int seed = 1; seed <= 20; ++seed) {
         engine::seedRandom(seed);
@@ -429,21 +411,12 @@ TEST_F(PlannerTest, VacatedCellTakesAColourThatMakesNoLineWhenThereIsOne) {
     // Colour 1 twice to the left of a loose line gem of colour 1: the gem cannot stay and
     // moves to a cell of row 8. Colour 1 is the most needed, but colour 2 makes no line on
     // the cell the gem left, so that cell takes colour 2.
-    PlanBoard board = openBoard(2);
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        makeHole(board, i);
-    }
-    auto open = [&](int i, int code, bool fixed) {
-        board.bottom[i] = BOTTOM_NORMAL;
-        board.matchable[i] = board.canMoveIn[i] = true;
-        board.gems[i] = code;
-        board.fixedStart[i] = fixed;
-    };
-    open(cell(5, 0), 1, true);
-    open(cell(5, 1), 1, true);
-    open(cell(5, 2), 11, false);
+    PlanBoard board = holeBoard(2);
+    openCell(board, cell(5, 0), 1, true);
+    openCell(board, cell(5, 1), 1, true);
+    openCell(board, cell(5, 2), 11, false);
     for (int col : {0, 2, 4, 6, 8}) {
-        open(cell(8, col), 1, false);
+        openCell(board, cell(8, col), 1, false);
     }
     for (int seed = 1; seed <= 20; ++seed) {
         engine::seedRandom(seed);
@@ -460,16 +433,11 @@ TEST_F(PlannerTest, VacatedCellTakesAColourThatMakesNoLineWhenThereIsOne) {
 
 TEST_F(PlannerTest, TooFewPlainGemsToPlantStillEnds) {
     // Two of each colour: no move can be planted; the board is filled and judged as it is.
-    PlanBoard board = openBoard(2);
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        makeHole(board, i);
-    }
+    PlanBoard board = holeBoard(2);
     const int row = 5;
     for (int col = 0; col < 4; ++col) {
         const int i = cell(row, col);
-        board.bottom[i] = BOTTOM_NORMAL;
-        board.matchable[i] = board.canMoveIn[i] = true;
-        board.gems[i] = 1 + col % 2;
+        openCell(board, i, 1 + col % 2, false);
         if (col < 3) {
             board.swapRight[i] = true;
         }

@@ -45,6 +45,23 @@ inline void makeHole(PlanBoard& board, int cell) {
     pinCell(board, cell);
 }
 
+// A board of holes only, for small hand-made layouts opened cell by cell.
+inline PlanBoard holeBoard(int colours) {
+    PlanBoard board = openBoard(colours);
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        makeHole(board, i);
+    }
+    return board;
+}
+
+// Opens one cell of a hole board with a piece; a fixed piece is kept as it stands.
+inline void openCell(PlanBoard& board, int cell, int code, bool fixed) {
+    board.bottom[cell] = BOTTOM_NORMAL;
+    board.matchable[cell] = board.canMoveIn[cell] = true;
+    board.gems[cell] = code;
+    board.fixedStart[cell] = fixed;
+}
+
 inline void lockCell(PlanBoard& board, int cell) {
     board.top[cell] = TOP_LOCK;
     pinCell(board, cell);
