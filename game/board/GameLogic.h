@@ -24,6 +24,7 @@ namespace engine {
 class Node;
 }
 class GameUI;
+class ReplayRecorder;
 
 class GameLogic : public engine::Ref {
 public:
@@ -204,4 +205,76 @@ public:
     MatchRules::MatchFinder m_matchFinder;
 
     // -- [END SECTION] planner, matches, swaps, falling
+
+    // -- [SECTION] steps of blasts, obstacles and creatures the round loop calls once per
+    // frame at their place (GameLogicBlastSteps.cpp).
+
+    void updateMagnet();
+    void updateSpecialBombs(float dt);
+    void updateDestroyedBlock();
+    void updateBees();
+    void updatePreBomb(float dt);
+    void updateTimeBombs();
+    void updateDirtys();
+    void updateVirus();
+    // Every line, area and colour-bomb gem gets a pending detonation of 0 s; true when there
+    // was at least one.
+    bool ClearAllSpecialBomb();
+
+    // -- [END SECTION] steps of blasts, obstacles and creatures
+
+    // -- [SECTION] round loop, end sequences, goals, tools, hints and the guide
+    // (GameLogicLoop.cpp, GameLogicEnd.cpp, GameLogicGoals.cpp, GameLogicTools.cpp,
+    // GameLogicHints.cpp)
+
+    // Set-up of a level in play: initStage, then the HUD's call-backs, its top panel, its tool
+    // buttons and its opening slide. False when the HUD could not be made.
+    bool init();
+    // One frame of the level.
+    void GameUpdate(float dt);
+    // The board is idle: no window, no delayed creation, and no piece moving, busy, about to
+    // go off, targeted by a bee or jumping, and no cell holding.
+    bool isInCustomTime() const;
+    // The goal reminder once the board first rests; the ready count-down of a timed level.
+    void updateGameStart();
+    // The end sequences of a won and of a lost level.
+    void updateGameOver();
+    // Answers of the continue offer.
+    void onGameEndContiue();
+    void onGameEndLose();
+    // The pause button and the back key: opens the pause window when nothing is under way.
+    void ShowGamePause();
+    void GameWin(int score);
+    void showLoseResult();
+    void showGameEndBuy();
+    void showGameWinAnim();
+
+    // -- goals, limits and the bonus (GameLogicGoals.cpp)
+    // Starts the move bonus after a win; false when there is nothing to turn into bonus gems.
+    bool CostAllStep();
+    void updateDelayCostStep(float dt);
+    // The clock of a timed level and the HUD's counters.
+    void updateConditions(float dt);
+
+    // -- tools in play (GameLogicTools.cpp); tools are numbered as their buttons' tags.
+    void OnControllerButtonClicked(int tool);
+    void toolCancelClick();
+    void UseTool(int tool, int cell);
+    bool BombTool(int cell);
+    bool MagicTool(int cell);
+
+    // -- hints and the tutorial guide (GameLogicHints.cpp)
+    void updateHelp();
+    void updateGuide();
+    void nextGuide();
+    void skipGuide();
+
+    // The continue offer is open and not yet answered.
+    bool m_endOfferOpen = false;
+    // Frames stepped since the level was set up; replays stamp their inputs with it.
+    int m_frame = 0;
+    // Inputs of this level are written here while it is played, when set (not owned).
+    ReplayRecorder* m_recorder = nullptr;
+
+    // -- [END SECTION] round loop
 };

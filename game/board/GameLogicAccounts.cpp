@@ -3,8 +3,10 @@
 
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
+#include "game/screens/GameUI.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -51,6 +53,9 @@ void GameLogic::Win_Condition_Add(int slot, int amount) {
     if (base->m_winCurrent[slot] < base->m_winTarget[slot]) {
         base->m_winCurrent[slot] =
             std::min(base->m_winCurrent[slot] + amount, base->m_winTarget[slot]);
+        if (m_ui) {
+            m_ui->showWinConditionAnim(slot);
+        }
     }
     // A timed level is decided by its clock, never by its goals.
     if (base->Win_Condition_Finished() && base->m_loseLimit[LOSE_TIME] <= 0) {
@@ -64,7 +69,11 @@ void GameLogic::Score_Add(int points) {
 }
 
 void GameLogic::showScore(GEM_TYPE type, GEM_COLOR colour, int cell) {
-    Score_Add(static_cast<int>(static_cast<float>(piecePoints(type)) * m_scoreMultiplier));
+    const int points = static_cast<int>(static_cast<float>(piecePoints(type)) * m_scoreMultiplier);
+    Score_Add(points);
+    if (m_ui) {
+        m_ui->showScore(points, cell);
+    }
 }
 
 void GameLogic::Combo() {
@@ -72,9 +81,18 @@ void GameLogic::Combo() {
         return;
     }
     m_combo += 1;
-    if (m_combo >= 2) {
-        Score_Add(static_cast<int>(static_cast<float>(m_combo * 30 - 30) * m_scoreMultiplier));
+    if (m_combo < 2) {
+        return;
     }
+    const int bonus = static_cast<int>(static_cast<float>(m_combo * 30 - 30) * m_scoreMultiplier);
+    if (m_ui) {
+        char comboText[16];
+        char bonusText[16];
+        std::snprintf(comboText, sizeof comboText, "%d", m_combo - 1);
+        std::snprintf(bonusText, sizeof bonusText, "%d", bonus);
+        m_ui->setComboNum(comboText, bonusText);
+    }
+    Score_Add(bonus);
 }
 
 bool GameLogic::Lose_Condition_Finished() const {

@@ -5,8 +5,10 @@
 #include "game/app/AutoSceneSize.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
+#include "game/board/Replay.h"
 #include "game/board/SwapRules.h"
 #include "game/progress/DataManager.h"
+#include "game/screens/GameUI.h"
 
 #include <cstdlib>
 
@@ -41,6 +43,9 @@ int GameLogic::getCellAtPoint(const engine::Vec2& point) const {
 }
 
 bool GameLogic::mTouchBegan(const engine::Vec2& point) {
+    if (m_recorder) {
+        m_recorder->add(m_frame, ReplayEvent{ReplayEventKind::TouchDown, getCellAtPoint(point)});
+    }
     // 1. Input waits for a playing level with an armed hint, unless a guide step asks for it.
     if (!m_guideActive && (m_state != STATE_PLAYING || !hasHelpAnim())) {
         return false;
@@ -52,6 +57,7 @@ bool GameLogic::mTouchBegan(const engine::Vec2& point) {
     }
     // 3. While a tool waits for its target the touch belongs to the tool, not to a selection.
     if (m_selectedTool >= 0) {
+        UseTool(m_selectedTool, cell);
         return false;
     }
     // 4. A piece that may move: exchange with the selected neighbour, or select it.
@@ -77,6 +83,9 @@ bool GameLogic::mTouchBegan(const engine::Vec2& point) {
 }
 
 void GameLogic::mTouchMoved(const engine::Vec2& point) {
+    if (m_recorder) {
+        m_recorder->add(m_frame, ReplayEvent{ReplayEventKind::TouchMove, getCellAtPoint(point)});
+    }
     if (m_selected < 0) {
         return;
     }
@@ -88,13 +97,21 @@ void GameLogic::mTouchMoved(const engine::Vec2& point) {
         if (cell != m_guideTarget) {
             return;
         }
+        if (m_ui) {
+            m_ui->closeGuide();
+        }
         m_guideActive = false;
     }
     exChangeGems(m_selected, cell);
     unSelectGem();
 }
 
-void GameLogic::mTouchEnded(const engine::Vec2& point) {}
+void GameLogic::mTouchEnded(const engine::Vec2& point) {
+    // Nothing happens on a lifted finger; the replay keeps it for completeness.
+    if (m_recorder) {
+        m_recorder->add(m_frame, ReplayEvent{ReplayEventKind::TouchUp, getCellAtPoint(point)});
+    }
+}
 
 void GameLogic::selectGem(int cell) {
     unSelectGem();

@@ -5,8 +5,11 @@
 // creates it and drives it.
 
 #include "engine/scene/Scene.h"
+#include "game/board/StageInfo.h"
 
 #include <array>
+#include <functional>
+#include <string>
 
 namespace engine {
 class ClippingNode;
@@ -15,6 +18,7 @@ class LabelAtlas;
 class Sprite;
 class SpriteBatchNode;
 } // namespace engine
+class HELP_INFO;
 
 class GameUI : public engine::Layer {
 public:
@@ -42,6 +46,79 @@ public:
 
     bool isLevelOver() const { return m_levelOver; }
 
+    // -- [SECTION] what the rules engine asks of the HUD (GameUIRules.cpp). The windows a
+    // level opens are handed to their window classes; until a class exists its entry writes
+    // one log line "[GameUI] open <window>" and the answer comes from the caller.
+
+    using Callback = std::function<void()>;
+    void setToolBtnsClickFunc(std::function<void(int tool)> callback);
+    void setGamePauseFunc(Callback callback);
+    void setToolCancelFunc(Callback callback);
+    void setSkipGuideFunc(Callback callback);
+
+    // The score in percent of the bar and the three star marks along its 335 units.
+    void initUI(int scorePercent, float star1X, float star2X, float star3X);
+    void initToolBtns();
+    void refreshTools();
+    // The opening slide: the board node comes in from the left (action tag 67).
+    void gameBeginAction();
+    // True while the opening slide runs.
+    bool isBeginOrEndAction() const;
+    // Marks the level over.
+    void gameEndAction() { m_levelOver = true; }
+
+    // Per-frame counters written by the rules engine: the counter text, the score, the bar in
+    // percent and the stars lit (a star once lit stays lit).
+    void refreshConditions(const std::string& counterText, int score, int barPercent,
+                           int starsReached);
+    const std::string& getCounterText() const { return m_counterText; }
+    int getScoreShown() const { return m_scoreShown; }
+    int getBarPercent() const { return m_barPercent; }
+    int getStarsLit() const { return m_starsLit; }
+    float getStarMark(int k) const { return m_starMarks[k]; }
+
+    // Score pop-up at a cell (nothing for 0 points or cell -1).
+    virtual void showScore(int points, int cell);
+    virtual void showWinConditionAnim(int slot);
+    // Shows a combo: the number of the combo and its bonus points.
+    void setComboNum(const char* comboText, const char* bonusText);
+    const std::string& getComboText() const { return m_comboText; }
+    const std::string& getComboBonusText() const { return m_comboBonusText; }
+
+    // The darkening mask while a tool waits for its target; only tools 2, 3 and 4 have one.
+    void showToolMask(int tool);
+    void clearToolMask();
+    bool isToolMaskShown() const { return m_toolMask != nullptr; }
+
+    // Windows.
+    void showGameStart();
+    void showGameReady(GAMEMODE_TYPE mode);
+    void ShowGamePause();
+    void showNormalTips(int tip);
+    void ShowToolBuy(int tool);
+    void showGameEndBuy(Callback onGiveUp, Callback onContinue);
+    void showGameWin(int score);
+    void showGameLose(int score);
+
+    // Board effects the rules wait for or read.
+    void showHammerAnim(int cell);
+    void showMagicAnim(int cell);
+    void showXAnim(int cell);
+    void bonusTimeEffect();
+    // Draws min(count, movesLeft) of the cells at random and queues each to become a line gem
+    // that goes off; the flights leave 0.25 s apart from 1.3 s on. `cells` is reordered.
+    void showCostStepFlyNode(int* cells, int count, int movesLeft);
+    // Flies `node` from `from` to `to`; the arrival time, delay included (0 when from is to).
+    float FlyNodeTo(engine::Node* node, const engine::Vec2& from, const engine::Vec2& to,
+                    float speed, bool removeAtEnd, float delay);
+    // The tutorial overlay of a step; the cell the step's piece must move to, 0 for none.
+    int createGuide(const HELP_INFO* step, Callback onTipOk);
+    void fadeInMask();
+    void closeGuide();
+    bool isGuideShown() const { return m_guideShown; }
+
+    // -- [END SECTION] rules entries
+
 protected:
     GameUI() = default;
 
@@ -63,4 +140,20 @@ protected:
 
     bool m_levelOver = false;
     int m_guideMaskOpacity = 178;
+
+    // -- rules entries
+    std::function<void(int)> m_toolButtonsCallback;
+    Callback m_pauseCallback;
+    Callback m_toolCancelCallback;
+    Callback m_skipGuideCallback;
+    Callback m_guideTipOk;
+    engine::Layer* m_toolMask = nullptr;
+    std::array<float, 3> m_starMarks{};
+    std::string m_counterText;
+    int m_scoreShown = 0;
+    int m_barPercent = 0;
+    int m_starsLit = 0;
+    std::string m_comboText;
+    std::string m_comboBonusText;
+    bool m_guideShown = false;
 };

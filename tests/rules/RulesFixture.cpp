@@ -160,19 +160,7 @@ std::array<int, BOARD_CELLS> RulesFixture::codes() const {
 }
 
 void RulesFixture::frame(float dt) {
-    m_logic->updateScaleInAndOutGems(dt);
-    if (m_logic->m_delayGemClears.empty() && m_logic->m_delayGemCreates.empty()) {
-        for (BlockObject* block : m_base->m_blocks) {
-            block->update(dt);
-        }
-        m_logic->updateBlockGun();
-        for (GemObject* gem : m_base->m_gems) {
-            gem->update(dt);
-        }
-        m_logic->updateGemsMove();
-        m_logic->updateMatchColor();
-        m_logic->updateCreateGems(dt);
-    }
+    m_logic->GameUpdate(dt);
     step(1, dt);
 }
 

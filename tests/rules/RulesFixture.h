@@ -49,8 +49,8 @@ protected:
     int code(int cell) const;
     std::array<int, BOARD_CELLS> codes() const;
 
-    // One frame of the board: dealing lists, cells, spawners, pieces, falling scan, landing
-    // checks, delayed creations; then the engine's frame (actions, landings).
+    // One frame of the level: the rules engine's frame step, then the engine's frame (actions,
+    // landings).
     void frame(float dt = testing_support::FRAME_DT);
     // Nothing moves, waits or holds.
     bool idle() const;

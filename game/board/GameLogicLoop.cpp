@@ -1,0 +1,118 @@
+// The round loop: set-up of a level in play, the steps of one frame in their fixed order, the
+// idle test many steps wait for, the goal reminder and count-down, and the pause request.
+
+#include "Classes/TQWindowsManager.h"
+#include "game/board/GameBase.h"
+#include "game/board/GameLogic.h"
+#include "game/screens/GameUI.h"
+
+bool GameLogic::init() {
+    // 1-2. The HUD, the level and the board.
+    if (!initStage()) {
+        return false;
+    }
+    // 3. A new level starts without a combo.
+    m_combo = 0;
+    // 4. Call-backs first: the buttons built below copy them.
+    m_ui->setToolBtnsClickFunc([this](int tool) { OnControllerButtonClicked(tool); });
+    m_ui->setGamePauseFunc([this] { ShowGamePause(); });
+    m_ui->setToolCancelFunc([this] { toolCancelClick(); });
+    // 5. The score bar and the star marks along its 335 units.
+    const float bar = m_barMax > 0 ? static_cast<float>(m_barMax) : 1.0f;
+    const int percent = m_barMax > 0 ? m_score * 100 / m_barMax : 0;
+    m_ui->initUI(percent, static_cast<float>(m_star1Score) * 335 / bar,
+                 static_cast<float>(m_star2Score) * 335 / bar,
+                 static_cast<float>(m_star3Score) * 335 / bar);
+    // 6. Tool buttons and the opening slide.
+    m_ui->initToolBtns();
+    m_ui->gameBeginAction();
+    // 7. The guide's skip button.
+    m_ui->setSkipGuideFunc([this] { skipGuide(); });
+    return true;
+}
+
+void GameLogic::GameUpdate(float dt) {
+    ++m_frame;
+    GameBase* base = GameBase::getInstance();
+
+    // 1. Dealing lists: nothing else moves while the board appears or is shuffled.
+    updateScaleInAndOutGems(dt);
+    if (!m_delayGemClears.empty() || !m_delayGemCreates.empty()) {
+        return;
+    }
+    // 2. The HUD's opening slide.
+    if (m_ui && m_ui->isBeginOrEndAction()) {
+        return;
+    }
+    // 3-4.
+    updateGameStart();
+    updateDelayCostStep(dt);
+    // 5-7. Cells, spawners, pieces.
+    for (BlockObject* block : base->m_blocks) {
+        block->update(dt);
+    }
+    updateBlockGun();
+    for (GemObject* gem : base->m_gems) {
+        gem->update(dt);
+    }
+    // 8-16.
+    updateMagnet();
+    updateGemsMove();
+    updateMatchColor();
+    updateSpecialBombs(dt);
+    updateCreateGems(dt);
+    updateDestroyedBlock();
+    updateBees();
+    updatePreBomb(dt);
+    updateGuide();
+    // 17-23.
+    updateGameOver();
+    updateTimeBombs();
+    updateDirtys();
+    updateVirus();
+    updateHelp();
+    updateConditions(dt);
+    if (m_ui) {
+        m_ui->refreshTools();
+    }
+}
+
+bool GameLogic::isInCustomTime() const {
+    const GameBase* base = GameBase::getInstance();
+    if (TQWindowsManager::getInstance()->hasWindowsShowed() || !base->m_delayGemCreates.empty()) {
+        return false;
+    }
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        const GemObject* gem = base->gem(i);
+        if (gem->m_moving || gem->m_busy || gem->hasPreBomb() || gem->m_beeTarget ||
+            gem->hasGameWinAnim() || base->block(i)->isHolding()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameLogic::updateGameStart() {
+    if (m_state == STATE_PLAYING && !m_startShown && isInCustomTime()) {
+        if (m_ui) {
+            m_ui->showGameStart();
+        }
+        m_startShown = true;
+    }
+    // The reminder is a window: the board counts as idle again once it has closed.
+    if (!m_readyShown && isInCustomTime()) {
+        if (m_ui && GameBase::getInstance()->m_loseLimit[LOSE_TIME] > 0) {
+            m_ui->showGameReady(READY_COUNTDOWN);
+        }
+        m_readyShown = true;
+    }
+}
+
+void GameLogic::ShowGamePause() {
+    if (!isInCustomTime() || !m_delayGemClears.empty() || !m_delayGemCreates.empty()) {
+        return;
+    }
+    if (m_ui && !m_ui->isToolMaskShown()) {
+        m_ui->ShowGamePause();
+    }
+}
