@@ -37,10 +37,7 @@ std::int32_t EnergyManager::checkPowerRecovery(const std::function<void()>& onCr
     if (points > 0) {
         m_lastRecoveryTime =
             static_cast<std::int32_t>(m_lastRecoveryTime + points * kRecoveryInterval);
-        // One over the maximum lets setPower restart the clock; 64-bit, as the maximum is
-        // read from saved data and may be INT_MAX.
-        const std::int64_t power =
-            std::min<std::int64_t>(m_power + points, static_cast<std::int64_t>(m_maxPower) + 1);
+        const std::int64_t power = std::min<std::int64_t>(m_power + points, m_maxPower + 1);
         setPower(static_cast<std::int32_t>(power));
         if (onCredited) {
             onCredited();

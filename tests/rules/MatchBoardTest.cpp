@@ -1,7 +1,7 @@
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "tests/board/BoardFixture.h"
-#include "tests/board/BoardText.h"
+#include "tests/rules/BoardText.h"
+#include "tests/rules/RulesFixture.h"
 
 #include <algorithm>
 #include <map>
@@ -12,10 +12,10 @@ using rules_test::cell;
 
 namespace {
 
-class MatchBoardTest : public BoardFixture {
+class MatchBoardTest : public RulesFixture {
 protected:
     void SetUp() override {
-        BoardFixture::SetUp();
+        RulesFixture::SetUp();
         startOpenBoard();
     }
 
