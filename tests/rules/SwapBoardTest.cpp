@@ -191,6 +191,36 @@ TEST_F(SwapBoardTest, SecondTouchSelectsAnotherPieceOrExchangesWithANeighbour) {
     EXPECT_EQ(code(cell(0, 1)), 1);
 }
 
+// Tap one piece, then a neighbour on any side: the exchange is made and the move spent.
+struct TapPairCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int first;
+    int second;
+};
+
+class TapPairTest : public SwapBoardTest, public testing::WithParamInterface<TapPairCase> {};
+
+TEST_P(TapPairTest, SecondTapOnANeighbourExchanges) {
+    const TapPairCase& pair = GetParam();
+    setGems(pair.rows);
+    const int firstCode = code(pair.first);
+    armHint(pair.second);
+    ASSERT_TRUE(m_logic->mTouchBegan(touchPoint(pair.first)));
+    EXPECT_FALSE(m_logic->mTouchBegan(touchPoint(pair.second)));
+    EXPECT_EQ(m_logic->m_selected, -1);
+    EXPECT_EQ(movesLeft(), 19);
+    EXPECT_EQ(code(pair.second), firstCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TapPairTest,
+                         testing::Values(TapPairCase{"Left", {"1211"}, cell(0, 1), cell(0, 0)},
+                                         TapPairCase{"Right", {"1211"}, cell(0, 0), cell(0, 1)},
+                                         TapPairCase{"Above", {"1", "211"}, cell(1, 0), cell(0, 0)},
+                                         TapPairCase{
+                                             "Below", {"1", "211"}, cell(0, 0), cell(1, 0)}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 TEST_F(SwapBoardTest, LastCellOfARowAndFirstOfTheNextAreNoPair) {
     setGems({"........1", "2"});
     armHint(cell(1, 0));
