@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/Utf8.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -36,6 +38,25 @@ void log(const char* format, ...) {
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+
+std::string logText(std::string_view text, std::size_t limit) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size() && out.size() < limit) {
+        const char32_t code = decodeUtf8(text, at);
+        if (code < 0x20 || code == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(code));
+            out += escaped;
+        } else {
+            appendUtf8(out, code);
+        }
+    }
+    if (at < text.size()) {
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    return out;
 }
 
 } // namespace engine
