@@ -6,6 +6,7 @@
 #include "engine/jni/JniHelper.h"
 #include "engine/jni/JvmHost.h"
 
+#include <string>
 #include <vector>
 
 using engine::JniHelper;
@@ -19,6 +20,9 @@ class StaticCall {
 public:
     StaticCall(const char* cls, const char* method, const char* signature) {
         m_found = JniHelper::getStaticMethodInfo(m_info, cls, method, signature);
+        if (m_found) {
+            m_where = std::string(cls) + "." + method;
+        }
     }
     ~StaticCall() {
         if (!m_found) {
@@ -42,11 +46,13 @@ public:
         m_refs.push_back(value);
         return value;
     }
-    // Java exceptions from the host end the call with the failure result.
-    bool failed() const { return JniHelper::clearException(m_info.env); }
+    // Java exceptions from the host end the call with the failure result; only the method and
+    // the exception's class are logged.
+    bool failed() const { return JniHelper::clearException(m_info.env, m_where.c_str()); }
 
 private:
     JniMethodInfo m_info;
+    std::string m_where;
     bool m_found = false;
     std::vector<jobject> m_refs;
 };
@@ -90,8 +96,8 @@ std::string TQNativeBridge::callStaticStringMethod(const char* cls, const char* 
 
 std::string TQNativeBridge::callStaticStringMethod(const char* cls, const char* method,
                                                    const char* a, const char* b) {
-    engine::log("CallStatic String Method : %s , %s , %s , %s ", cls, method, a ? a : "",
-                b ? b : "");
+    engine::log("CallStatic String Method : %s , %s , %s , %s ", cls, method,
+                engine::logText(a ? a : "").c_str(), engine::logText(b ? b : "").c_str());
     StaticCall call(cls, method, "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
     if (!call.found()) {
         return "";
@@ -173,7 +179,7 @@ std::string TQNativeBridge::jstringTostr(JNIEnv* env, jstring text) {
     jstring charset = env->NewStringUTF("utf-8");
     auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(text, getBytes, charset));
     std::string result;
-    if (JniHelper::clearException(env)) {
+    if (JniHelper::clearException(env, "java/lang/String.getBytes")) {
         bytes = nullptr;
     }
     if (bytes) {

@@ -36,7 +36,7 @@ bool registerClass(JNIEnv* env, const char* className, const JNINativeMethod* me
         return false;
     }
     const bool ok = env->RegisterNatives(cls, methods, count) == JNI_OK;
-    engine::JniHelper::clearException(env);
+    engine::JniHelper::clearException(env, "RegisterNatives");
     env->DeleteLocalRef(cls);
     return ok;
 }

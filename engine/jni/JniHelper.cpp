@@ -24,37 +24,30 @@ struct ThreadAttachment {
 };
 thread_local ThreadAttachment t_attachment;
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one UTF-8 sequence at text[i], advancing i; malformed input gives U+FFFD.
-char32_t decodeUtf8(const std::string& text, std::size_t& i) {
-    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    unsigned char lead = byte(i++);
-    if (lead < 0x80) {
-        return lead;
-    }
-    int extra = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, code = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, code = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, code = lead & 0x07, minimum = 0x10000;
-    } else {
-        return kReplacement;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) {
-            return kReplacement;
+// The name of a Java object's class ("java.lang.IllegalStateException"), or "" when it cannot
+// be read. Only the name: an exception's message may hold the arguments of the call.
+std::string className(JNIEnv* env, jobject object) {
+    jclass cls = env->GetObjectClass(object);
+    jclass classClass = env->FindClass("java/lang/Class");
+    jmethodID getName =
+        classClass ? env->GetMethodID(classClass, "getName", "()Ljava/lang/String;") : nullptr;
+    std::string name;
+    if (cls && getName) {
+        auto text = static_cast<jstring>(env->CallObjectMethod(cls, getName));
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+        } else if (text) {
+            name = JniHelper::jstring2string(env, text);
+            env->DeleteLocalRef(text);
         }
-        code = (code << 6) | (byte(i++) & 0x3F);
     }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return kReplacement;
+    env->ExceptionClear();
+    for (jobject ref : {static_cast<jobject>(cls), static_cast<jobject>(classClass)}) {
+        if (ref) {
+            env->DeleteLocalRef(ref);
+        }
     }
-    return code;
+    return name;
 }
 
 } // namespace
@@ -86,12 +79,20 @@ JNIEnv* JniHelper::getEnv() {
     return env;
 }
 
-bool JniHelper::clearException(JNIEnv* env) {
+bool JniHelper::clearException(JNIEnv* env, const char* where) {
     if (!env || !env->ExceptionCheck()) {
         return false;
     }
-    env->ExceptionDescribe();
+    // The exception is never described: its message and stack may show the call's arguments,
+    // and those can be service keys.
+    jthrowable thrown = env->ExceptionOccurred();
     env->ExceptionClear();
+    std::string name = thrown ? className(env, thrown) : std::string();
+    if (thrown) {
+        env->DeleteLocalRef(thrown);
+    }
+    log("[JniHelper] %s threw %s", where ? where : "a Java call",
+        name.empty() ? "an exception" : logText(name).c_str());
     return true;
 }
 
@@ -160,7 +161,7 @@ jstring JniHelper::newStringUTF8(JNIEnv* env, const std::string& text) {
     }
     jstring result = env->NewString(units.data(), static_cast<jsize>(units.size()));
     if (!result) {
-        clearException(env);
+        clearException(env, "NewString");
     }
     return result;
 }
@@ -172,7 +173,7 @@ std::string JniHelper::jstring2string(JNIEnv* env, jstring text) {
     const jsize length = env->GetStringLength(text);
     const jchar* chars = env->GetStringChars(text, nullptr);
     if (!chars) {
-        clearException(env);
+        clearException(env, "GetStringChars");
         return "";
     }
     std::string out;
@@ -183,7 +184,7 @@ std::string JniHelper::jstring2string(JNIEnv* env, jstring text) {
             chars[i + 1] <= 0xDFFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (chars[++i] - 0xDC00);
         } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = kReplacement;
+            code = kReplacementCharacter;
         }
         appendUtf8(out, code);
     }

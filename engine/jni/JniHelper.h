@@ -42,8 +42,9 @@ public:
                                               const char* signature, bool found)>;
     static void setLookupObserver(LookupObserver observer);
 
-    // Clears and logs a pending Java exception; true when there was one.
-    static bool clearException(JNIEnv* env);
+    // Clears a pending Java exception and logs its class and `where` (the method called),
+    // never its message; true when there was one.
+    static bool clearException(JNIEnv* env, const char* where);
 
 private:
     static bool findStaticMethod(JniMethodInfo& info, const char* className, const char* methodName,

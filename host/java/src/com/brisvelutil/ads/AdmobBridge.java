@@ -1,5 +1,6 @@
 package com.brisvelutil.ads;
 
+import com.brisvelutil.nativebridge.HostFault;
 import com.brisvelutil.nativebridge.HostLog;
 
 /** The first ad network, as a desktop stand-in: the banner is only logged, full-screen ads are refused. */
@@ -10,16 +11,19 @@ public final class AdmobBridge {
 
     /** Unit ids are service settings: they are checked for presence, never logged. */
     public static void init(String bannerUnitId, String fullscreenUnitId) {
+        HostFault.check("AdmobBridge.init", bannerUnitId, fullscreenUnitId);
         initialized = true;
         HostLog.info("AdmobBridge: init (banner unit " + (bannerUnitId.isEmpty() ? "missing" : "set")
                 + ", full-screen unit " + (fullscreenUnitId.isEmpty() ? "missing" : "set") + ")");
     }
 
     public static void showBanner(String position, String unused) {
+        HostFault.check("AdmobBridge.showBanner", position, unused);
         HostLog.info("AdmobBridge: banner at " + position + (initialized ? "" : " (not initialised)"));
     }
 
     public static boolean showFullscreenAd() {
+        HostFault.check("AdmobBridge.showFullscreenAd");
         HostLog.info("AdmobBridge: no full-screen ads on the desktop");
         return false;
     }

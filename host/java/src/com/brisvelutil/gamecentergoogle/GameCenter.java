@@ -1,6 +1,7 @@
 package com.brisvelutil.gamecentergoogle;
 
 import com.brisvelutil.gamehelper.GoogleGameHelper;
+import com.brisvelutil.nativebridge.HostFault;
 import com.brisvelutil.nativebridge.HostLog;
 import java.util.ArrayList;
 import java.util.List;
@@ -67,6 +68,7 @@ public final class GameCenter {
     }
 
     private static void record(String call) {
+        HostFault.check("GameCenter." + call);
         calls.add(call);
         HostLog.info("GameCenter: " + call);
     }

@@ -1,5 +1,6 @@
 package com.brisvelutil.iabgoogle;
 
+import com.brisvelutil.nativebridge.HostFault;
 import com.brisvelutil.nativebridge.HostLog;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
@@ -29,6 +30,7 @@ public final class IABPlugin {
 
     /** Starts billing with the products as a JSON array of ids and the store's public key. */
     public static void initialize(String productIdsJson, String storePublicKey) {
+        HostFault.check("IABPlugin.initialize", productIdsJson, storePublicKey);
         productIds = productIdsJson;
         publicKey = storePublicKey;
         initialized = true;
@@ -38,10 +40,12 @@ public final class IABPlugin {
     }
 
     public static boolean isInitialized() {
+        HostFault.check("IABPlugin.isInitialized");
         return initialized;
     }
 
     public static void purchase(String productId, boolean consumable) {
+        HostFault.check("IABPlugin.purchase", productId, consumable);
         final String outcome = outcome();
         final boolean known = initialized && productIds.contains("\"" + productId + "\"");
         HostLog.info("IABPlugin: purchase " + productId + (consumable ? " (consumable)" : "")
@@ -58,6 +62,7 @@ public final class IABPlugin {
     }
 
     public static void shutdown() {
+        HostFault.check("IABPlugin.shutdown");
         initialized = false;
         HostLog.info("IABPlugin: shutdown");
     }

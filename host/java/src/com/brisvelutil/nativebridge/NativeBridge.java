@@ -12,6 +12,7 @@ public final class NativeBridge {
      * "share.png" below "m3.assetDir"; "" when there is none.
      */
     public static String copyShareImgToSDcard() {
+        HostFault.check("copyShareImgToSDcard");
         String image = System.getProperty("m3.shareImage", "");
         if (image.isEmpty()) {
             String assets = System.getProperty("m3.assetDir", "");
@@ -28,14 +29,17 @@ public final class NativeBridge {
 
     /** Distribution channel; "Desktop" unless the property "m3.channel" names another. */
     public static String getChannel() {
+        HostFault.check("getChannel");
         return System.getProperty("m3.channel", "Desktop");
     }
 
     public static void RateGame() {
+        HostFault.check("RateGame");
         HostLog.info("NativeBridge: rating opens the store page on a phone");
     }
 
     public static void Vibrate() {
+        HostFault.check("Vibrate");
         HostLog.info("NativeBridge: vibrate");
     }
 }
