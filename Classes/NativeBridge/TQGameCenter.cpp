@@ -17,7 +17,7 @@ TQGameCenter* TQGameCenter::getInstance() {
 bool TQGameCenter::checkChannel() {
     engine::log("***Channel Name : %s ***", kChannel);
     const std::string channel = TQNativeBridge::getChannel();
-    engine::log("***check Name : %s ***", channel.c_str());
+    engine::log("***check Name : %s ***", engine::logText(channel).c_str());
     const bool passed = channel == kChannel;
     engine::log(passed ? "******* checkChannel true ******" : "******* checkChannel false ******");
     return passed;

@@ -18,13 +18,33 @@ void onMainThread(std::function<void()> work) {
     engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
 }
 
-// Runs a store event on the main thread against the manager registered at that time.
-void toManager(std::function<void(TQPayment::Manager&)> event) {
-    onMainThread([event = std::move(event)] {
-        TQPayment::Manager* manager = TQPayment::Backend::registeredManager();
-        TQ_SERVICE_ASSERT(manager, "store event without a payment manager");
-        if (manager) {
+// Takes a store event as it arrives on the host's thread. The work is bound there and then to
+// the registered manager and its open service session, and runs on the main thread only if
+// that session is still open; an event that finds no manager, or a service not started, is
+// dropped. Every drop is one line in the log, written on the main thread.
+void toManager(const char* eventName, std::function<void(TQPayment::Manager&)> event) {
+    const TQPayment::StoreSession session = TQPayment::Backend::currentSession();
+    if (!session.manager) {
+        onMainThread([eventName] {
+            TQ_SERVICE_ASSERT(
+                false,
+                (std::string("store event without a payment manager: ") + eventName).c_str());
+        });
+        return;
+    }
+    if (session.id == 0) {
+        onMainThread([eventName] {
+            engine::log("[Payment] store event dropped, the service is not started: %s", eventName);
+        });
+        return;
+    }
+    onMainThread([session, eventName, event = std::move(event)] {
+        if (TQPayment::Manager* manager = TQPayment::Backend::managerOf(session)) {
             event(*manager);
+        } else {
+            engine::log("[Payment] store event dropped, the service stopped before it was "
+                        "delivered: %s",
+                        eventName);
         }
     });
 }
@@ -46,26 +66,28 @@ bool registerClass(JNIEnv* env, const char* className, const JNINativeMethod* me
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_brisvelutil_iabgoogle_IABPlugin_onServiceStarted(JNIEnv*, jclass) {
-    toManager([](TQPayment::Manager& manager) { manager.onServiceStarted(); });
+    toManager("service started", [](TQPayment::Manager& manager) { manager.onServiceStarted(); });
 }
 
 JNIEXPORT void JNICALL
 Java_com_brisvelutil_iabgoogle_IABPlugin_onPurchaseSucceed(JNIEnv* env, jclass, jstring productId) {
     std::string id = TQNativeBridge::jstringTostr(env, productId);
-    toManager([id](TQPayment::Manager& manager) { manager.onPurchaseSucceed(id); });
+    toManager("purchase succeeded",
+              [id](TQPayment::Manager& manager) { manager.onPurchaseSucceed(id); });
 }
 
 JNIEXPORT void JNICALL Java_com_brisvelutil_iabgoogle_IABPlugin_onPurchaseFail(JNIEnv*, jclass) {
-    toManager([](TQPayment::Manager& manager) { manager.onPurchaseFail(); });
+    toManager("purchase failed", [](TQPayment::Manager& manager) { manager.onPurchaseFail(); });
 }
 
 JNIEXPORT void JNICALL Java_com_brisvelutil_iabgoogle_IABPlugin_onTransactionStart(JNIEnv*,
                                                                                    jclass) {
-    toManager([](TQPayment::Manager& manager) { manager.onTransactionStart(); });
+    toManager("transaction start",
+              [](TQPayment::Manager& manager) { manager.onTransactionStart(); });
 }
 
 JNIEXPORT void JNICALL Java_com_brisvelutil_iabgoogle_IABPlugin_onTransactionEnd(JNIEnv*, jclass) {
-    toManager([](TQPayment::Manager& manager) { manager.onTransactionEnd(); });
+    toManager("transaction end", [](TQPayment::Manager& manager) { manager.onTransactionEnd(); });
 }
 
 JNIEXPORT void JNICALL Java_com_brisvelutil_iabgoogle_IABPlugin_onItemData(
@@ -76,7 +98,7 @@ JNIEXPORT void JNICALL Java_com_brisvelutil_iabgoogle_IABPlugin_onItemData(
     std::string second = TQNativeBridge::jstringTostr(env, text2);
     std::string third = TQNativeBridge::jstringTostr(env, text3);
     const int value = static_cast<int>(number);
-    toManager([id, first, second, third, value](TQPayment::Manager& manager) {
+    toManager("item data", [id, first, second, third, value](TQPayment::Manager& manager) {
         manager.onItemData(id, first, second, third, value);
     });
 }

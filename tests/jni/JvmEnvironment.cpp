@@ -73,4 +73,19 @@ bool drainStoreEvents() {
     return done == JNI_TRUE;
 }
 
+void reportRestoredPurchase(jstring productId) {
+    JNIEnv* env = engine::JniHelper::getEnv();
+    jclass plugin = env->FindClass("com/brisvelutil/iabgoogle/IABPlugin");
+    jmethodID report =
+        env->GetStaticMethodID(plugin, "reportRestoredPurchase", "(Ljava/lang/String;)V");
+    env->CallStaticVoidMethod(plugin, report, productId);
+    env->DeleteLocalRef(plugin);
+}
+
+jstring javaString(const std::u16string& units) {
+    JNIEnv* env = engine::JniHelper::getEnv();
+    return env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                          static_cast<jsize>(units.size()));
+}
+
 } // namespace jni_test

@@ -15,6 +15,11 @@ void setSystemProperty(const std::string& name, const char* value);
 // Calls a static ()Ljava/lang/String; or (J)Z method of a host class directly.
 std::string callString(const char* cls, const char* method);
 bool drainStoreEvents();
+// The stand-in store reports a success for `productId` from its own thread, as for a restored
+// purchase (the Java string goes as it is: embedded NULs, lone surrogates and all).
+void reportRestoredPurchase(jstring productId);
+// A new local Java string of exactly these UTF-16 units.
+jstring javaString(const std::u16string& units);
 
 } // namespace jni_test
 

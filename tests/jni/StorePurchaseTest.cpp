@@ -2,6 +2,7 @@
 #include "Classes/NativeBridge/TQIAPManager.h"
 #include "Classes/NativeBridge/TQNativeCallbacks.h"
 #include "tests/jni/JvmEnvironment.h"
+#include "tests/jni/StoreFixture.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -15,63 +16,14 @@
 
 namespace {
 
-struct Event {
-    PaymentState state;
-    std::string productId; // "" when no product came with it
-    bool operator==(const Event& other) const {
-        return state == other.state && productId == other.productId;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Event& event) {
-    return out << event.state << ":" << event.productId;
-}
-
-// The whole road of a purchase: the game's store, the back end, JNI, the simulated Java store,
-// its thread, the exported call-backs, the main thread and the game's result call-back.
-class StorePurchaseTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        REQUIRE_JVM();
-        m_oldRoot = engine::FileUtils::getInstance()->getResourceRoot();
-        engine::FileUtils::getInstance()->setResourceRoot(M3_SOURCE_ASSET_DIR);
-        jni_test::setSystemProperty("m3.iab.result", nullptr);
-        TQIAPManager::getInstance()->m_resultCallback =
-            [this](PaymentState state, TQPayment::Manager*, TQPayment::Product* product) {
-                m_events.push_back({state, product ? product->getProductId() : ""});
-            };
-        std::map<std::string, std::string> params{{"public_key", "MIIBIjANBgkqhkiG9w0B+/="}};
-        TQIAPManager::getInstance()->initPlugin(params);
-    }
-    void TearDown() override {
-        if (!jni_test::vmRunning()) {
-            return;
-        }
-        jni_test::setSystemProperty("m3.iab.result", nullptr);
-        TQIAPManager::getInstance()->m_resultCallback = nullptr;
-        for (auto& entry : TQPayment::Loader::globalManager->getProducts()) {
-            entry.second->consume();
-        }
-        engine::FileUtils::getInstance()->setResourceRoot(m_oldRoot);
-    }
-    // Lets the Java store deliver what it reported, then runs one frame of the main thread.
-    std::vector<Event> deliver() {
-        m_events.clear();
-        EXPECT_TRUE(jni_test::drainStoreEvents());
-        EXPECT_TRUE(m_events.empty()) << "store events must wait for the main thread";
-        engine::Director::getInstance()->mainLoop(1.0f / 60);
-        return m_events;
-    }
-
-    std::string m_oldRoot;
-    std::vector<Event> m_events;
-};
+using Event = jni_test::StoreEvent;
+using StorePurchaseTest = jni_test::StoreFixture;
 
 TEST_F(StorePurchaseTest, StartHandsTheProductListAndKeyToTheStore) {
     const char* plugin = "com/brisvelutil/iabgoogle/IABPlugin";
     EXPECT_EQ(jni_test::callString(plugin, "lastProductIds"),
               R"(["gem_pack_300","gem_pack_800","gem_pack_2000","gem_pack_10000"])");
-    EXPECT_EQ(jni_test::callString(plugin, "lastPublicKey"), "MIIBIjANBgkqhkiG9w0B+/=");
+    EXPECT_EQ(jni_test::callString(plugin, "lastPublicKey"), kPublicKey);
     EXPECT_EQ(deliver(), (std::vector<Event>{{PAYMENT_SERVICE_STARTED, ""}}));
     EXPECT_TRUE(TQPayment::Loader::globalManager->isPurchaseReady());
 }
@@ -153,6 +105,23 @@ TEST_F(StorePurchaseTest, UnknownAliasBuysNothing) {
     deliver();
     TQIAPManager::getInstance()->purchaseProduct("gem999");
     EXPECT_TRUE(deliver().empty());
+}
+
+// The game credits every success it hears of, so the host reports each purchase once: a new
+// start of the store does not report it again.
+TEST_F(StorePurchaseTest, EachPurchaseIsReportedOnce) {
+    deliver();
+    TQIAPManager::getInstance()->purchaseProduct("gem300");
+    const std::vector<Event> events = deliver();
+    EXPECT_EQ(
+        std::count(events.begin(), events.end(), Event{PAYMENT_PURCHASE_SUCCEED, "gem_pack_300"}),
+        1);
+    TQPayment::Loader::globalManager->getProduct("gem300")->consume();
+
+    std::map<std::string, std::string> params{{"public_key", kPublicKey}};
+    TQIAPManager::getInstance()->initPlugin(params);
+    EXPECT_EQ(deliver(), (std::vector<Event>{{PAYMENT_SERVICE_STARTED, ""}}));
+    EXPECT_EQ(purchaseCount(), 0);
 }
 
 } // namespace

@@ -100,11 +100,12 @@ struct RecordingDelegate : TQPayment::ManagerDelegate {
     std::vector<std::string> events;
 };
 
-TEST_F(NoHostTest, StoreEventsReachTheRegisteredManagerOnTheMainThread) {
+TEST_F(NoHostTest, StoreEventsReachTheStartedManagerOnTheMainThread) {
     RecordingDelegate delegate;
     {
         TQPayment::Manager manager;
         manager.setDelegate(&delegate);
+        manager.startService("");
         Java_com_brisvelutil_iabgoogle_IABPlugin_onServiceStarted(nullptr, nullptr);
         Java_com_brisvelutil_iabgoogle_IABPlugin_onTransactionStart(nullptr, nullptr);
         Java_com_brisvelutil_iabgoogle_IABPlugin_onPurchaseFail(nullptr, nullptr);
@@ -119,8 +120,16 @@ TEST_F(NoHostTest, StoreEventsReachTheRegisteredManagerOnTheMainThread) {
     m_log.clear();
     frame();
     EXPECT_EQ(delegate.events.size(), 4u);
-    ASSERT_FALSE(m_log.empty());
-    EXPECT_NE(m_log.back().find("store event without a payment manager"), std::string::npos);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"[Payment] store event dropped, the service stopped "
+                                               "before it was delivered: purchase failed"}));
+
+    // Arriving with no manager at all: only the assertion report.
+    Java_com_brisvelutil_iabgoogle_IABPlugin_onTransactionEnd(nullptr, nullptr);
+    m_log.clear();
+    frame();
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_NE(m_log[0].find("store event without a payment manager: transaction end"),
+              std::string::npos);
 }
 
 TEST_F(NoHostTest, ShareMenuRecordsTheContent) {

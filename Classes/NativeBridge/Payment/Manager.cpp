@@ -39,11 +39,15 @@ void Manager::startService(const std::string& publicKey) {
     if (!m_delegate) {
         throw std::runtime_error("payment delegate must be set!");
     }
+    // Events are taken from here on: the host may report the service started before
+    // initialize returns.
+    m_backend.openSession();
     m_backend.initialize(productIdsToJson(m_productIds), publicKey);
     m_started = true;
 }
 
 void Manager::stopService() {
+    m_backend.closeSession();
     m_backend.shutdown();
     m_started = false;
 }
@@ -67,7 +71,7 @@ Manager::Adoption Manager::adopt(Product* product) {
         TQ_SERVICE_ASSERT(false, "null product");
         return Adoption::REFUSED;
     }
-    const bool known = hasProduct(product->getProductId().c_str());
+    const bool known = find(product->getProductId()) != nullptr;
     TQ_SERVICE_ASSERT(!known, "product id already known");
     // An existing entry is kept; the newcomer still belongs to this manager.
     m_products.emplace(product->getProductId(), product);
@@ -93,13 +97,12 @@ void Manager::addProduct(Product* product, const std::string& alias) {
     if (std::find(m_productIds.begin(), m_productIds.end(), id) == m_productIds.end()) {
         m_productIds.push_back(id);
     }
-    engine::log("Add Product : %s , %s", alias.c_str(), id.c_str());
+    engine::log("Add Product : %s , %s", engine::logText(alias).c_str(),
+                engine::logText(id).c_str());
 }
 
-Product* Manager::find(const char* idOrAlias) const {
-    if (!idOrAlias) {
-        return nullptr;
-    }
+// Ids and aliases match byte for byte, embedded NULs and all.
+Product* Manager::find(const std::string& idOrAlias) const {
     if (auto byId = m_products.find(idOrAlias); byId != m_products.end()) {
         return byId->second;
     }
@@ -112,12 +115,16 @@ Product* Manager::find(const char* idOrAlias) const {
 }
 
 bool Manager::hasProduct(const char* idOrAlias) const {
-    return find(idOrAlias) != nullptr;
+    return idOrAlias && find(idOrAlias) != nullptr;
 }
 
 Product* Manager::getProduct(const char* idOrAlias) const {
+    return getProduct(std::string(idOrAlias ? idOrAlias : ""));
+}
+
+Product* Manager::getProduct(const std::string& idOrAlias) const {
     engine::log("******* Manager getProduct *******");
-    engine::log("Get Product By Id or Alias : %s", idOrAlias ? idOrAlias : "");
+    engine::log("Get Product By Id or Alias : %s", engine::logText(idOrAlias).c_str());
     Product* product = find(idOrAlias);
     if (!product) {
         engine::log("******* Manager getProduct FAILED *******");
@@ -142,7 +149,7 @@ void Manager::purchase(const char* idOrAlias) {
 
 std::string Manager::getAliasByProductId(const char* productId) const {
     const std::string id = productId ? productId : "";
-    engine::log("******* getAliasByProductId : %s *******", id.c_str());
+    engine::log("******* getAliasByProductId : %s *******", engine::logText(id).c_str());
     std::string alias;
     for (const auto& [name, aliasedId] : m_aliases) {
         if (aliasedId == id) {
@@ -150,7 +157,7 @@ std::string Manager::getAliasByProductId(const char* productId) const {
             break;
         }
     }
-    engine::log("******* getAliasByProductId AliasId : %s *******", alias.c_str());
+    engine::log("******* getAliasByProductId AliasId : %s *******", engine::logText(alias).c_str());
     return alias;
 }
 
@@ -161,8 +168,10 @@ void Manager::onServiceStarted() {
 }
 
 void Manager::onPurchaseSucceed(const std::string& productId) {
-    Product* product = getProduct(productId.c_str());
+    Product* product = getProduct(productId);
     if (!product) {
+        engine::log("[Payment] purchase success for an unknown product refused: %s",
+                    engine::logText(productId).c_str());
         return;
     }
     product->onHasBeenPurchased();
@@ -191,8 +200,10 @@ void Manager::onTransactionEnd() {
 
 void Manager::onItemData(const std::string& productId, const std::string& text1,
                          const std::string& text2, const std::string& text3, int number) {
-    Product* product = getProduct(productId.c_str());
+    Product* product = getProduct(productId);
     if (!product) {
+        engine::log("[Payment] listing data for an unknown product ignored: %s",
+                    engine::logText(productId).c_str());
         return;
     }
     product->m_listingText1 = text1;

@@ -34,9 +34,11 @@ public:
     void addProduct(Product* product);
     // The same, known also by `alias`; an alias already known keeps its first product.
     void addProduct(Product* product, const std::string& alias);
-    // Lookups by store product id or by alias.
+    // Lookups by store product id or by alias. The text must match byte for byte: an id from
+    // the host with an embedded NUL never finds the product named by its first part.
     bool hasProduct(const char* idOrAlias) const;
     Product* getProduct(const char* idOrAlias) const;
+    Product* getProduct(const std::string& idOrAlias) const;
     ProductConsumable* getProductConsumable(const char* idOrAlias) const;
     const std::map<std::string, Product*>& getProducts() const { return m_products; }
     const std::vector<std::string>& getProductIds() const { return m_productIds; }
@@ -46,7 +48,8 @@ public:
     std::string getAliasByProductId(const char* productId) const;
     Backend& getBackend() { return m_backend; }
 
-    // The store's events, delivered on the main thread.
+    // The store's events, delivered on the main thread. A success or listing for an id that is
+    // not in the catalogue is refused with a log line.
     void onServiceStarted();
     void onPurchaseSucceed(const std::string& productId);
     void onPurchaseFail();
@@ -61,7 +64,7 @@ public:
 private:
     enum class Adoption { ADDED, DUPLICATE, REFUSED };
     Adoption adopt(Product* product);
-    Product* find(const char* idOrAlias) const;
+    Product* find(const std::string& idOrAlias) const;
 
     ManagerDelegate* m_delegate = nullptr;
     bool m_started = false;

@@ -4,26 +4,83 @@
 #include "Classes/NativeBridge/TQNativeBridge.h"
 #include "engine/base/Log.h"
 
+#include <mutex>
+
 namespace TQPayment {
 
 namespace {
-Manager* g_registeredManager = nullptr;
+
+// The registration is read by the host's threads as events arrive and changed on the main
+// thread; every session gets a number never used before, so an event taken in one session
+// can never be delivered in a later one, even by a new manager at the same address.
+struct Registration {
+    std::mutex mutex;
+    Manager* manager = nullptr;
+    std::uint64_t openSession = 0; // 0: the manager's service is not started
+    std::uint64_t lastSession = 0;
+};
+
+Registration& registration() {
+    static Registration instance;
+    return instance;
+}
+
 } // namespace
 
 Backend::Backend(Manager* manager) : m_manager(manager) {
-    g_registeredManager = manager;
+    Registration& current = registration();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    current.manager = manager;
+    current.openSession = 0;
 }
 
 Backend::~Backend() {
     shutdown();
+    Registration& current = registration();
+    std::lock_guard<std::mutex> lock(current.mutex);
     // A newer back end may have taken over; only our own registration is cleared.
-    if (g_registeredManager == m_manager) {
-        g_registeredManager = nullptr;
+    if (current.manager == m_manager) {
+        current.manager = nullptr;
+        current.openSession = 0;
+    }
+}
+
+void Backend::openSession() {
+    Registration& current = registration();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    if (current.manager == m_manager) {
+        current.openSession = ++current.lastSession;
+    }
+}
+
+void Backend::closeSession() {
+    Registration& current = registration();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    if (current.manager == m_manager) {
+        current.openSession = 0;
     }
 }
 
 Manager* Backend::registeredManager() {
-    return g_registeredManager;
+    Registration& current = registration();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    return current.manager;
+}
+
+StoreSession Backend::currentSession() {
+    Registration& current = registration();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    return {current.manager, current.openSession};
+}
+
+Manager* Backend::managerOf(const StoreSession& session) {
+    Registration& current = registration();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    if (session.id == 0 || session.id != current.openSession ||
+        session.manager != current.manager) {
+        return nullptr;
+    }
+    return session.manager;
 }
 
 void Backend::initialize(const std::string& productIdsJson, const std::string& publicKey) {
@@ -39,7 +96,8 @@ void Backend::purchase(Product* product) {
     if (!product) {
         return;
     }
-    engine::log("purchase product in Backend : %s", product->getProductId().c_str());
+    engine::log("purchase product in Backend : %s",
+                engine::logText(product->getProductId()).c_str());
     const bool consumable = dynamic_cast<ProductConsumable*>(product) != nullptr;
     TQNativeBridge::callStaticVoidMethodWithStringAndBool(
         kBillingClass, "purchase", product->getProductId().c_str(), consumable);

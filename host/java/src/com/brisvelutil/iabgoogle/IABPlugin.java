@@ -14,6 +14,13 @@ import java.util.concurrent.TimeUnit;
  *
  * <p>The outcome of a purchase is "succeed" unless the system property "m3.iab.result" (or,
  * without it, the environment variable M3_IAB_RESULT) says "fail" or "cancel".
+ *
+ * <p>The game credits every success it hears of, also for a product it did not ask for in this
+ * run (the store reports pending and restored purchases that way). So a host reports each
+ * purchase exactly once: a real host consumes the purchase with the billing library (its
+ * consume call for the purchase token) and calls onPurchaseSucceed only once the consumption
+ * is confirmed; an unconsumed purchase is reported again at the next start. This stand-in has
+ * nothing to consume and reports each purchase once, right after it.
  */
 public final class IABPlugin {
     private static final ExecutorService events = Executors.newSingleThreadExecutor(runnable -> {
@@ -65,6 +72,15 @@ public final class IABPlugin {
         HostFault.check("IABPlugin.shutdown");
         initialized = false;
         HostLog.info("IABPlugin: shutdown");
+    }
+
+    /**
+     * Reports a success for a purchase the game did not start in this run, from the store's
+     * thread, as a store reports a pending or restored purchase (for tests and the developer;
+     * the id is passed on as it is, whatever it holds).
+     */
+    public static void reportRestoredPurchase(String productId) {
+        events.execute(() -> onPurchaseSucceed(productId));
     }
 
     /** The product list last handed to initialize (for tests and the developer). */
