@@ -1,6 +1,7 @@
 #include "Classes/NativeBridge/TQAnalytics.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/FileUtils.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -110,9 +111,13 @@ std::string TQAnalytics::getEventsFilePath() const {
 }
 
 void TQAnalytics::record(const char* event, const Params& parameters, TQAnalyticsEvent::Kind kind) {
+    // Names, keys and values come from all over the game (and from the player's files): only
+    // valid UTF-8 goes on, so every line of the events file is one valid JSON object.
     TQAnalyticsEvent recorded;
-    recorded.name = event ? event : "";
-    recorded.params = parameters;
+    recorded.name = engine::toValidUtf8(event ? event : "");
+    for (const auto& [key, value] : parameters) {
+        recorded.params[engine::toValidUtf8(key)] = engine::toValidUtf8(value);
+    }
     recorded.kind = kind;
     recorded.timeMs = nowMs();
     if (m_sessionStarted) {

@@ -20,8 +20,10 @@ struct TQAnalyticsEvent {
 
 // Records the game's named events with string parameters. Each event is written as one JSON
 // line (name, parameters, kind, time stamp) to "analytics_events.jsonl" in the data directory
-// once a session has been started with initPlugin; a developer can read that file. Events
-// are also handed to an optional sink, which tests use to read what the game logged.
+// once a session has been started with initPlugin; a developer can read that file. Names,
+// keys and values are kept as valid UTF-8 (a malformed sequence becomes U+FFFD), so every line
+// is one valid JSON object. Events are also handed to an optional sink, which tests use to
+// read what the game logged.
 class TQAnalytics {
 public:
     using Params = std::map<std::string, std::string>;

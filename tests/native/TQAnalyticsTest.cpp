@@ -91,4 +91,74 @@ TEST_F(TQAnalyticsTest, SessionWritesOneJsonLinePerEventWithoutTheKey) {
     }
 }
 
+struct HostileText {
+    const char* name;
+    std::string text;     // what the game hands over
+    std::string expected; // what the events file holds
+};
+
+std::ostream& operator<<(std::ostream& out, const HostileText& text) {
+    return out << text.name;
+}
+
+class HostileTextTest : public TQAnalyticsTest,
+                        public ::testing::WithParamInterface<HostileText> {};
+
+// Every line of the events file is one JSON object that a strict UTF-8 reader accepts,
+// whatever bytes the event's name, keys and values held.
+TEST_P(HostileTextTest, EveryLineIsValidJsonInValidUtf8) {
+    const std::string& text = GetParam().text;
+    const std::string& expected = GetParam().expected;
+    std::map<std::string, std::string> params;
+    TQAnalytics::getInstance()->initPlugin(params);
+    TQAnalytics* analytics = TQAnalytics::getInstance();
+    analytics->logEvent(text.c_str(), text.c_str(), text.c_str());
+    analytics->logEventWithParameters("Shop", {{"k" + text, "v" + text}, {"plain", text}});
+    analytics->endTimedEventWithParameters(text.c_str(), {{text, ""}});
+
+    const std::vector<std::string> lines = fileLines();
+    ASSERT_EQ(lines.size(), 3u);
+    std::vector<rapidjson::Document> documents(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        documents[i].Parse<rapidjson::kParseValidateEncodingFlag>(lines[i].c_str(),
+                                                                  lines[i].size());
+        ASSERT_FALSE(documents[i].HasParseError()) << "line " << i << ": " << lines[i];
+        ASSERT_TRUE(documents[i].IsObject());
+    }
+    auto textOf = [](const rapidjson::Value& value) {
+        return std::string(value.GetString(), value.GetStringLength());
+    };
+    EXPECT_EQ(textOf(documents[0]["event"]), expected);
+    ASSERT_TRUE(documents[0]["params"].HasMember(expected.c_str()));
+    EXPECT_EQ(textOf(documents[0]["params"][expected.c_str()]), expected);
+    EXPECT_EQ(textOf(documents[1]["params"][("k" + expected).c_str()]), "v" + expected);
+    EXPECT_EQ(textOf(documents[1]["params"]["plain"]), expected);
+    EXPECT_EQ(textOf(documents[2]["event"]), expected);
+    // The sink hears the same texts the file holds.
+    ASSERT_EQ(m_events.size(), 3u);
+    EXPECT_EQ(m_events[0].name, expected);
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostileTextTest,
+    ::testing::Values(HostileText{"QuotesAndBackslash", "say \"hi\" \\o/", "say \"hi\" \\o/"},
+                      HostileText{"ControlBytes", "a\x01\n\t\x1F\x7F", "a\x01\n\t\x1F\x7F"},
+                      HostileText{"ValidUtf8Kept", "h\xC3\xA9llo \xF0\x9F\x98\x80 \xE2\x80\xA8",
+                                  "h\xC3\xA9llo \xF0\x9F\x98\x80 \xE2\x80\xA8"},
+                      HostileText{"LoneContinuation", "a\x80z", "a" + kReplacement + "z"},
+                      HostileText{"TruncatedBeforeAscii", "\xE4\xB8z", kReplacement + "z"},
+                      HostileText{"TruncatedAtTheEnd", "ok\xF0\x9F\x98", "ok" + kReplacement},
+                      HostileText{"OverlongSlash", "\xC0\xAF", kReplacement},
+                      HostileText{"OverlongNul", "x\xC0\x80", "x" + kReplacement},
+                      HostileText{"Surrogate", "\xED\xA0\x80", kReplacement},
+                      HostileText{"PastTheLastCodePoint", "\xF4\x90\x80\x80", kReplacement},
+                      HostileText{"InvalidLeadBytes", "\xFE\xFF", kReplacement + kReplacement},
+                      HostileText{"Latin1", "caf\xE9", "caf" + kReplacement},
+                      HostileText{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<HostileText>& param) {
+        return std::string(param.param.name);
+    });
+
 } // namespace
