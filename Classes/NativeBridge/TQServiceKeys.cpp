@@ -44,9 +44,17 @@ TQServiceKeys TQServiceKeys::load() {
         } else {
             for (const Setting& setting : kSettings) {
                 auto found = document.FindMember(setting.key);
-                if (found != document.MemberEnd() && found->value.IsString()) {
-                    keys.m_values[setting.key] = found->value.GetString();
+                if (found == document.MemberEnd() || !found->value.IsString()) {
+                    continue;
                 }
+                std::string value(found->value.GetString(), found->value.GetStringLength());
+                // A C text would end at the NUL and hand the service a shorter key.
+                if (value.find('\0') != std::string::npos) {
+                    engine::log("[Services] %s in %s holds a NUL; it is ignored", setting.key,
+                                kSettingsFile);
+                    continue;
+                }
+                keys.m_values[setting.key] = std::move(value);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -194,6 +195,22 @@ TEST_F(PaymentCatalogueTest, ElementsWithoutAStoreIdAreSkipped) {
     EXPECT_FALSE(manager->hasProduct("n"));
     ASSERT_NE(manager->getProduct("e"), nullptr);
     EXPECT_EQ(manager->getProduct("e")->getProductId(), "");
+}
+
+// A NUL inside an id or a name would cut it short wherever it is passed as a C text.
+TEST_F(PaymentCatalogueTest, IdsAndNamesHoldingANulAreRefused) {
+    std::ifstream hostile(std::string(M3_TEST_DATA_DIR) + "/hostile/catalogue-nul-id.json");
+    std::stringstream text;
+    text << hostile.rdbuf();
+    write(text.str());
+    std::unique_ptr<Manager> manager = load();
+    EXPECT_EQ(manager->getProductIds(), (std::vector<std::string>{"gem_pack_300"}));
+    EXPECT_EQ(manager->getProduct("gem800"), nullptr);
+    EXPECT_EQ(manager->getProduct("gem_pack_800"), nullptr);
+    EXPECT_EQ(manager->getProduct("gem2000"), nullptr);
+    EXPECT_TRUE(logged("[Payment] catalogue element refused: its store product id holds a NUL: "
+                       "gem_pack_800\\x00x"));
+    EXPECT_TRUE(logged("[Payment] catalogue element refused: its name holds a NUL: gem2000\\x00x"));
 }
 
 TEST(PaymentManagerTest, StartingWithoutADelegateThrowsTheOneException) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -56,6 +57,20 @@ TEST_F(TQServiceKeysTest, MissingOrBrokenFileGivesEmptyKeys) {
         TQServiceKeys keys = TQServiceKeys::load();
         EXPECT_EQ(keys.value("flurry_key"), "") << content;
         EXPECT_EQ(keys.store().at("public_key"), "");
+    }
+}
+
+TEST_F(TQServiceKeysTest, KeyHoldingANulIsRefused) {
+    setenv("M3_SERVICES_FILE",
+           (std::string(M3_TEST_DATA_DIR) + "/hostile/services-nul-key.json").c_str(), 1);
+    TQServiceKeys keys = TQServiceKeys::load();
+    EXPECT_EQ(keys.store().at("public_key"), "");
+    EXPECT_EQ(keys.analytics().at("flurry_key"), "FLURRY0123456789ABCD");
+    EXPECT_NE(std::find(m_log.begin(), m_log.end(),
+                        "[Services] public_key in services.json holds a NUL; it is ignored"),
+              m_log.end());
+    for (const std::string& line : m_log) {
+        EXPECT_EQ(line.find("MIIB"), std::string::npos) << line;
     }
 }
 

@@ -46,6 +46,12 @@ Product* readProduct(const rapidjson::Value& element) {
         return nullptr;
     }
     const std::string productId(storeId->GetString(), storeId->GetStringLength());
+    // The game and the store pass ids as C texts, which would end at an embedded NUL.
+    if (productId.find('\0') != std::string::npos) {
+        engine::log("[Payment] catalogue element refused: its store product id holds a NUL: %s",
+                    engine::logText(productId).c_str());
+        return nullptr;
+    }
 
     Product* product = nullptr;
     if (type == "non-consumable") {
@@ -62,7 +68,7 @@ Product* readProduct(const rapidjson::Value& element) {
         TQ_SERVICE_ASSERT(false, "unknown product type");
         return nullptr;
     }
-    engine::log("init product Id: %s", productId.c_str());
+    engine::log("init product Id: %s", engine::logText(productId).c_str());
     return product;
 }
 
@@ -96,8 +102,14 @@ void Loader::load(const char* path) {
         if (element.IsNull()) {
             break;
         }
+        const std::string alias = element.IsObject() ? stringMember(element, "name") : "";
+        if (alias.find('\0') != std::string::npos) {
+            engine::log("[Payment] catalogue element refused: its name holds a NUL: %s",
+                        engine::logText(alias).c_str());
+            continue;
+        }
         if (Product* product = readProduct(element)) {
-            m_manager->addProduct(product, stringMember(element, "name"));
+            m_manager->addProduct(product, alias);
         }
     }
 }
