@@ -5,10 +5,13 @@
 namespace engine {
 
 // Owning pointer for reference-counted members: retains what it holds, releases on reset.
+// Constructing from a raw pointer shares it (retains); `adopt` takes over the reference a fresh
+// `new` carries, and `make_ref` creates and adopts in one step:
+//     auto record = engine::make_ref<DelayGemCreate>(cell, code, delay, -1);
 template <class T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : m_object(object) { retainObject(); }
+    explicit RefPtr(T* object) : m_object(object) { retainObject(); }
     RefPtr(const RefPtr& other) : m_object(other.m_object) { retainObject(); }
     RefPtr(RefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
     ~RefPtr() { releaseObject(); }
@@ -41,10 +44,18 @@ public:
         }
     }
 
+    // Takes over the one reference the caller holds (a fresh `new T`): nothing is retained.
+    static RefPtr adopt(T* object) {
+        RefPtr held;
+        held.m_object = object;
+        return held;
+    }
+
     T* get() const { return m_object; }
     T* operator->() const { return m_object; }
     T& operator*() const { return *m_object; }
     explicit operator bool() const { return m_object != nullptr; }
+    // Reading through the pointer shares nothing, so it converts to T* for calls and compares.
     operator T*() const { return m_object; }
 
 private:
@@ -61,5 +72,10 @@ private:
 
     T* m_object = nullptr;
 };
+
+// A new T(args...) owned by the returned pointer alone.
+template <class T, class... Args> RefPtr<T> make_ref(Args&&... args) {
+    return RefPtr<T>::adopt(new T(std::forward<Args>(args)...));
+}
 
 } // namespace engine

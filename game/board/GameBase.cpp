@@ -26,18 +26,12 @@ void GameBase::clearInstance() {
 
 GameBase::GameBase() {
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        m_blocks[i] = new BlockObject();
-        m_gems[i] = new GemObject();
+        m_blocks[i] = engine::make_ref<BlockObject>();
+        m_gems[i] = engine::make_ref<GemObject>();
     }
 }
 
-GameBase::~GameBase() {
-    m_delayGemCreates.clear();
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        m_blocks[i]->release();
-        m_gems[i]->release();
-    }
-}
+GameBase::~GameBase() = default;
 
 int GameBase::getPosByDirection(int index, DIRECTION_TYPE dir) {
     return board::neighbour(index, dir);

@@ -31,8 +31,8 @@ public:
     BlockObject* block(int index) const { return m_blocks[index]; }
     GemObject* gem(int index) const { return m_gems[index]; }
 
-    std::array<BlockObject*, BOARD_CELLS> m_blocks{};
-    std::array<GemObject*, BOARD_CELLS> m_gems{};
+    std::array<engine::RefPtr<BlockObject>, BOARD_CELLS> m_blocks{};
+    std::array<engine::RefPtr<GemObject>, BOARD_CELLS> m_gems{};
     std::array<int, WIN_CONDITION_COUNT> m_winTarget{};
     std::array<float, LOSE_CONDITION_COUNT> m_loseLimit{};
     std::array<int, WIN_CONDITION_COUNT> m_winCurrent{};

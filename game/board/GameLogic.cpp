@@ -18,11 +18,10 @@ GameLogic::~GameLogic() {
 }
 
 void GameLogic::DoSpecialBomb(SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell, float delay) {
-    auto* bomb = new SpecialBomb();
+    auto bomb = engine::make_ref<SpecialBomb>();
     bomb->type = type;
     bomb->color = colour;
     bomb->pos = cell;
     bomb->delay = delay;
-    m_specialBombs.emplace_back(bomb);
-    bomb->release();
+    m_specialBombs.push_back(std::move(bomb));
 }

@@ -60,11 +60,10 @@ void GameLogic::Bomb(int cell, float delay, bool skipSplash) {
         break;
     }
     case GEM_BEE: {
-        auto* bees = new BeeInfos();
+        auto bees = engine::make_ref<BeeInfos>();
         bees->count = 3;
         bees->color = colour;
-        m_bees.emplace_back(bees);
-        bees->release();
+        m_bees.push_back(std::move(bees));
         break;
     }
     case GEM_EGG:

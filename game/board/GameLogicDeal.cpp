@@ -71,9 +71,7 @@ void GameLogic::initGem() {
         base->gem(i)->setCode(0);
     }
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        auto* record =
-            new DelayGemCreate(i, codes[i], static_cast<float>(board::rowOf(i)) * 0.2f, -1);
-        m_delayGemCreates.emplace_back(record);
-        record->release();
+        m_delayGemCreates.push_back(engine::make_ref<DelayGemCreate>(
+            i, codes[i], static_cast<float>(board::rowOf(i)) * 0.2f, -1));
     }
 }

@@ -113,14 +113,11 @@ void GameLogic::RefreshGems() {
     // 3-4. Every re-planned piece scales out, row by row, and is made anew after the last.
     const DealSchedule schedule = scheduleDeal(m_plan);
     for (const DealStep& step : schedule.clears) {
-        auto* record = new DelayGemClear(step.pos, step.delay);
-        m_delayGemClears.emplace_back(record);
-        record->release();
+        m_delayGemClears.push_back(engine::make_ref<DelayGemClear>(step.pos, step.delay));
     }
     for (const DealStep& step : schedule.creates) {
-        auto* record = new DelayGemCreate(step.pos, step.code, step.delay, -1);
-        m_delayGemCreates.emplace_back(record);
-        record->release();
+        m_delayGemCreates.push_back(
+            engine::make_ref<DelayGemCreate>(step.pos, step.code, step.delay, -1));
     }
 }
 

@@ -178,9 +178,7 @@ bool GameLogic::MagicTool(int cell) {
     const bool row = engine::randomFloat(0.0f, 1.0f) >= 0.5f;
     const int code = board::makeGem(row ? GEM_LINE_ROW : GEM_LINE_COLUMN, gem->getColor());
     // The new gem stays on the board.
-    auto* record = new DelayGemCreate(cell, code, 0.4f, -2);
-    base->m_delayGemCreates.emplace_back(record);
-    record->release();
+    base->m_delayGemCreates.push_back(engine::make_ref<DelayGemCreate>(cell, code, 0.4f, -2));
     clearAllHelpAnim();
     return true;
 }

@@ -24,14 +24,6 @@ std::string toolKey(const char* pattern, int tool) {
     return key;
 }
 
-// A new tool entry owned by the caller's RefPtr alone.
-engine::RefPtr<ToolInfo> newToolInfo() {
-    auto* tool = new ToolInfo();
-    engine::RefPtr<ToolInfo> held(tool);
-    tool->release();
-    return held;
-}
-
 } // namespace
 
 // ---- ToolInfo ----
@@ -81,7 +73,7 @@ void DataManager::reset() {
     coinToolSelected = {};
     m_toolInfos.clear();
     for (int tool = 0; tool < kToolCount; ++tool) {
-        m_toolInfos.push_back(newToolInfo());
+        m_toolInfos.push_back(engine::make_ref<ToolInfo>());
     }
     m_gameMode = GAMEMODE_LEVEL;
     m_stageInfo = StageInfo();
@@ -154,7 +146,7 @@ void DataManager::loadGameData() {
     // 9: tools.
     m_toolInfos.clear();
     for (int tool = 0; tool < kToolCount; ++tool) {
-        engine::RefPtr<ToolInfo> info = newToolInfo();
+        engine::RefPtr<ToolInfo> info = engine::make_ref<ToolInfo>();
         info->setHoldCount(readInteger(toolKey("tool_hold_%d", tool).c_str(), 1, 0, kMaxToolCount));
         info->setNewShowed(
             getBoolForKeyWithDefault(toolKey("tool_new_showed_%d", tool).c_str(), false, false));

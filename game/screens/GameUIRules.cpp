@@ -208,10 +208,8 @@ void GameUI::showCostStepFlyNode(int* cells, int count, int movesLeft) {
             FlyNodeTo(trail, start, GameUtils::GetBlockPos(cell), 0.1f, true, delay);
         const int colour = base->gem(cell)->getColor();
         const int type = engine::randomInt(0, 1) == 0 ? GEM_LINE_COLUMN : GEM_LINE_ROW;
-        auto* record = new DelayGemCreate(cell, board::makeGem(type, colour), arrival,
-                                          static_cast<float>(n) * 0.25f + 0.25f);
-        base->m_delayGemCreates.emplace_back(record);
-        record->release();
+        base->m_delayGemCreates.push_back(engine::make_ref<DelayGemCreate>(
+            cell, board::makeGem(type, colour), arrival, static_cast<float>(n) * 0.25f + 0.25f));
     }
 }
 

@@ -15,11 +15,9 @@
 namespace {
 
 engine::RefPtr<BlockObject> newBlock(int code) {
-    auto* block = new BlockObject();
+    auto block = engine::make_ref<BlockObject>();
     block->setCode(code);
-    engine::RefPtr<BlockObject> held(block);
-    block->release();
-    return held;
+    return block;
 }
 
 // -- predicates by bottom kind and by top kind

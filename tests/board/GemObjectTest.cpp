@@ -34,7 +34,7 @@ protected:
     }
 
     GemObject* gem(int pos, int colours = 6) {
-        auto* piece = new GemObject();
+        auto piece = engine::make_ref<GemObject>();
         piece->setPos(pos);
         piece->setColorCount(colours);
         piece->setGemLayer(m_gemLayer, m_fxLayer);
@@ -42,8 +42,7 @@ protected:
             this, [this](SPECIAL_BOMB_TYPE type, GEM_COLOR, int cell, float delay) {
                 m_blasts.emplace_back(type, cell, delay);
             });
-        m_gems.emplace_back(piece);
-        piece->release();
+        m_gems.push_back(piece);
         return piece;
     }
 
@@ -194,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Types, GemSurvival,
 TEST_F(GemObjectTest, DestroyedPieceScalesOutAndBursts) {
     GemObject* piece = gem(20);
     piece->newGem(2);
-    engine::RefPtr<engine::Node> node = piece->getSprite();
+    engine::RefPtr<engine::Node> node(piece->getSprite());
     ASSERT_TRUE(piece->Bomb(0));
     EXPECT_EQ(piece->getSprite(), nullptr);
     EXPECT_EQ(node->getParent(), m_gemLayer); // still shrinking
@@ -209,7 +208,7 @@ TEST_F(GemObjectTest, DestroyedPieceScalesOutAndBursts) {
 TEST_F(GemObjectTest, BlockerBreaksAtOnce) {
     GemObject* piece = gem(20);
     piece->newGem(107);
-    engine::RefPtr<engine::Node> node = piece->getSprite();
+    engine::RefPtr<engine::Node> node(piece->getSprite());
     ASSERT_TRUE(piece->Bomb(0));
     EXPECT_EQ(node->getParent(), nullptr);
     ASSERT_EQ(m_fxLayer->getChildrenCount(), 1u);
@@ -219,7 +218,7 @@ TEST_F(GemObjectTest, BlockerBreaksAtOnce) {
 TEST_F(GemObjectTest, BeeFliesOffToTheNearerSide) {
     GemObject* piece = gem(7); // column 7: right of the middle
     piece->newGem(73);
-    engine::RefPtr<engine::Node> node = piece->getSprite();
+    engine::RefPtr<engine::Node> node(piece->getSprite());
     ASSERT_TRUE(piece->Bomb(0));
     EXPECT_EQ(node->getParent(), m_fxLayer);
     const float x = node->getPositionX();

@@ -52,22 +52,20 @@ protected:
     }
 
     BlockObject* drawnBlock(int pos, int code) {
-        auto* block = new BlockObject();
+        auto block = engine::make_ref<BlockObject>();
         block->setPos(pos);
         block->setBlockLayer(m_layers[0], m_layers[1], m_layers[2], m_layers[3]);
         block->create(code);
-        m_blocks.emplace_back(block);
-        block->release();
+        m_blocks.push_back(block);
         return block;
     }
 
     GemObject* madeGem(int pos, int code) {
-        auto* gem = new GemObject();
+        auto gem = engine::make_ref<GemObject>();
         gem->setPos(pos);
         gem->setGemLayer(m_layers[1], m_layers[3]);
         gem->newGem(code);
-        m_gems.emplace_back(gem);
-        gem->release();
+        m_gems.push_back(gem);
         return gem;
     }
 

@@ -45,7 +45,7 @@ TEST_F(NodeTreeTest, LookupByNameAndTagIsDirectChildrenOnly) {
 }
 
 TEST_F(NodeTreeTest, AutoreleasedNodesSurviveOnlyWhenOwned) {
-    RefPtr<Node> kept = Node::create();
+    RefPtr<Node> kept(Node::create());
     Node* owned = Node::create();
     scene()->addChild(owned);
     EXPECT_EQ(kept->getReferenceCount(), 2u);

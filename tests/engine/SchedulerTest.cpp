@@ -91,8 +91,7 @@ TEST_F(SchedulerTest, PerFrameUpdateRunsOnlyWhileInTheScene) {
             seen += dt;
         }
     };
-    RefPtr<Counter> counter = new Counter();
-    counter->release(); // the RefPtr holds the only reference
+    RefPtr<Counter> counter = engine::make_ref<Counter>();
     counter->scheduleUpdate();
     step(2);
     EXPECT_EQ(counter->updates, 0);

@@ -91,7 +91,7 @@ TEST_F(TextureCacheTest, MissingOrUnreadableImagesGiveNullAndALogLine) {
 TEST_F(TextureCacheTest, RemovingKeepsTexturesOthersStillHold) {
     png("a.png", 2, 2);
     png("b.png", 3, 3);
-    RefPtr<Texture2D> held = cache()->addImage("a.png");
+    RefPtr<Texture2D> held(cache()->addImage("a.png"));
     cache()->addImage("b.png");
     step(); // drains the auto-release pool
     cache()->removeUnusedTextures();

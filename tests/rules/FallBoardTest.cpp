@@ -278,9 +278,8 @@ TEST_F(FallBoardTest, SpawnersRespectTheMaximaOfWhatIsOnTheBoard) {
 
 TEST_F(FallBoardTest, DelayedCreationsMakeTheirPieceAndHitItAsAsked) {
     auto queue = [&](int pos, int gemCode, float delay, float bombDelay) {
-        auto* record = new DelayGemCreate(pos, gemCode, delay, bombDelay);
-        m_base->m_delayGemCreates.emplace_back(record);
-        record->release();
+        m_base->m_delayGemCreates.push_back(
+            engine::make_ref<DelayGemCreate>(pos, gemCode, delay, bombDelay));
     };
     queue(cell(2, 2), 21, 0.1f, -2);  // left alone (the magic wand)
     queue(cell(4, 4), 13, 0.0f, -1);  // destroyed at once
