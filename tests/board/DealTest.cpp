@@ -2,9 +2,9 @@
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/board/LevelFile.h"
-#include "tests/rules/BoardText.h"
-#include "tests/rules/PlanBoards.h"
-#include "tests/rules/RulesFixture.h"
+#include "tests/board/BoardFixture.h"
+#include "tests/board/BoardText.h"
+#include "tests/board/PlanBoards.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +37,7 @@ bool isLevelFile(const std::string& path) {
     return parseLevelFile(text.str(), StageInfo{}).ok;
 }
 
-class DealTest : public RulesFixture {
+class DealTest : public BoardFixture {
 protected:
     // Forgets the level in play, so that another can start in the same test.
     void restart(std::uint32_t seed) {

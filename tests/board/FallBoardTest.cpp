@@ -1,8 +1,8 @@
 #include "engine/scene/Node.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "tests/rules/BoardText.h"
-#include "tests/rules/RulesFixture.h"
+#include "tests/board/BoardFixture.h"
+#include "tests/board/BoardText.h"
 
 #include <set>
 #include <string>
@@ -12,10 +12,10 @@ using rules_test::cell;
 
 namespace {
 
-class FallBoardTest : public RulesFixture {
+class FallBoardTest : public BoardFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        BoardFixture::SetUp();
         startOpenBoard();
         setGems({});
     }

@@ -1,8 +1,8 @@
 #include "game/board/BoardPlanner.h"
 
 #include "engine/base/Random.h"
-#include "tests/rules/BoardText.h"
-#include "tests/rules/PlanBoards.h"
+#include "tests/board/BoardText.h"
+#include "tests/board/PlanBoards.h"
 
 #include <gtest/gtest.h>
 

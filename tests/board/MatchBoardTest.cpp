@@ -1,7 +1,7 @@
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "tests/rules/BoardText.h"
-#include "tests/rules/RulesFixture.h"
+#include "tests/board/BoardFixture.h"
+#include "tests/board/BoardText.h"
 
 #include <algorithm>
 #include <map>
@@ -12,10 +12,10 @@ using rules_test::cell;
 
 namespace {
 
-class MatchBoardTest : public RulesFixture {
+class MatchBoardTest : public BoardFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        BoardFixture::SetUp();
         startOpenBoard();
     }
 

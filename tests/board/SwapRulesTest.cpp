@@ -1,6 +1,6 @@
 #include "game/board/SwapRules.h"
 
-#include "tests/rules/BoardText.h"
+#include "tests/board/BoardText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "game/board/BoardCodes.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "tests/rules/BoardText.h"
-#include "tests/rules/RulesFixture.h"
+#include "tests/board/BoardFixture.h"
+#include "tests/board/BoardText.h"
 
 #include <string>
 #include <vector>
@@ -11,10 +11,10 @@ using rules_test::cell;
 
 namespace {
 
-class SwapBoardTest : public RulesFixture {
+class SwapBoardTest : public BoardFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        BoardFixture::SetUp();
         startOpenBoard();
     }
 
