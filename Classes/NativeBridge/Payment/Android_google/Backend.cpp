@@ -61,12 +61,6 @@ void Backend::closeSession() {
     }
 }
 
-Manager* Backend::registeredManager() {
-    Registration& current = registration();
-    std::lock_guard<std::mutex> lock(current.mutex);
-    return current.manager;
-}
-
 StoreSession Backend::currentSession() {
     Registration& current = registration();
     std::lock_guard<std::mutex> lock(current.mutex);

@@ -40,8 +40,6 @@ public:
     void openSession();
     void closeSession();
 
-    // The manager the store's events go to; null when none is registered.
-    static Manager* registeredManager();
     // Any thread: the registered manager and its open session, as an arriving event sees them.
     static StoreSession currentSession();
     // Main thread: the session's manager while that same session is still open; null once the
