@@ -6,12 +6,16 @@
 #include "tests/jni/JvmEnvironment.h"
 #include "tests/jni/StoreFixture.h"
 
+#include "engine/director/Director.h"
 #include "engine/jni/JniHelper.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -185,6 +189,71 @@ TEST_F(HostStoreEventsTest, HugeIdIsLoggedCutWithItsLength) {
     for (const std::string& line : log.lines()) {
         EXPECT_LE(line.size(), 400u) << line.substr(0, 80);
     }
+}
+
+// Host threads report successes while the main thread steps frames and stops, restarts and
+// replaces the store: each success reaches the manager it arrived for, started, or is dropped
+// with one log line; none is lost, none is counted twice, none reaches a destroyed manager.
+TEST_F(HostStoreEventsTest, EventsFromManyHostThreadsAreEachDeliveredOrDroppedOnce) {
+    deliver();
+    constexpr int kThreads = 4;
+    constexpr int kEach = 250;
+    int heard = 0;
+    int outOfSession = 0;
+    TQIAPManager::getInstance()->m_resultCallback =
+        [&](PaymentState state, TQPayment::Manager* manager, TQPayment::Product* product) {
+            if (state != PAYMENT_PURCHASE_SUCCEED) {
+                return;
+            }
+            ++heard;
+            if (manager != TQPayment::Loader::globalManager || !manager->isStarted()) {
+                ++outOfSession;
+            }
+            product->consume(); // credited, as the shop does
+        };
+    LogCapture log;
+    std::atomic<int> sent{0};
+    std::vector<std::thread> hosts;
+    for (int t = 0; t < kThreads; ++t) {
+        hosts.emplace_back([&sent] {
+            JNIEnv* env = engine::JniHelper::getEnv(); // attaches this thread to the VM
+            jstring id = env->NewStringUTF("gem_pack_300");
+            for (int i = 0; i < kEach; ++i) {
+                Java_com_brisvelutil_iabgoogle_IABPlugin_onPurchaseSucceed(env, nullptr, id);
+                ++sent;
+                std::this_thread::sleep_for(std::chrono::microseconds(20)); // spread over frames
+            }
+            env->DeleteLocalRef(id);
+        });
+    }
+    for (int frame = 0; sent.load() < kThreads * kEach; ++frame) {
+        switch (frame % 4) {
+        case 0:
+            TQPayment::Loader::globalManager->stopService();
+            break;
+        case 1:
+            TQPayment::Loader::globalManager->startService(kPublicKey);
+            break;
+        case 2:
+            restartStore();
+            break;
+        default:
+            break;
+        }
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+    }
+    for (std::thread& host : hosts) {
+        host.join();
+    }
+    ASSERT_TRUE(jni_test::drainStoreEvents());
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+
+    int dropped = 0;
+    for (const std::string& line : log.lines()) {
+        dropped += line.find("purchase succeeded") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(heard + dropped, kThreads * kEach);
+    EXPECT_EQ(outOfSession, 0);
 }
 
 } // namespace
