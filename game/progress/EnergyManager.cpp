@@ -2,8 +2,6 @@
 
 #include "engine/platform/Clock.h"
 
-#include <algorithm>
-
 namespace {
 
 std::int32_t nowSeconds() {
@@ -37,8 +35,15 @@ std::int32_t EnergyManager::checkPowerRecovery(const std::function<void()>& onCr
     if (points > 0) {
         m_lastRecoveryTime =
             static_cast<std::int32_t>(m_lastRecoveryTime + points * kRecoveryInterval);
-        const std::int64_t power = std::min<std::int64_t>(m_power + points, m_maxPower + 1);
-        setPower(static_cast<std::int32_t>(power));
+        // 64-bit: the maximum comes from saved data and may be INT_MAX. Reaching past it fills
+        // the bar and restarts the clock, as setPower does.
+        const std::int64_t power = static_cast<std::int64_t>(m_power) + points;
+        if (power > m_maxPower) {
+            m_lastRecoveryTime = nowSeconds();
+            m_power = m_maxPower;
+        } else {
+            m_power = static_cast<std::int32_t>(power);
+        }
         if (onCredited) {
             onCredited();
         }
