@@ -212,6 +212,10 @@ std::int64_t TQDate::converStringToTime(const std::string& text, int offset, int
     if (matched) {
         *matched = count < 0 ? 0 : count;
     }
+    // A year or month no date text of ours holds would overflow the calendar record.
+    if ((count >= 1 && (year < 1 || year > 9999)) || (count >= 2 && (month < 1 || month > 12))) {
+        return kDateOutOfRange;
+    }
     // Unmatched fields stay 0 in the calendar record (year 1900, January, day 0).
     engine::CalendarTime fields;
     fields.year = count >= 1 ? year - 1900 : 0;

@@ -107,9 +107,11 @@ public:
     // second, without leading zeros.
     static std::string convertTimeToString(std::int64_t seconds);
     // Reads that text as local time; unmatched fields stay 0. `matched` (when given) receives
-    // the number of fields read.
+    // the number of fields read. A year outside 1..9999 or a month outside 1..12 gives
+    // kDateOutOfRange.
     static std::int64_t converStringToTime(const std::string& text, int offset,
                                            int* matched = nullptr);
+    static constexpr std::int64_t kDateOutOfRange = INT64_MIN;
 
     // The date saved under `key` (default 10 October 2010 10:10:10 local). A text that does not
     // read as a date is logged with the key.

@@ -1,10 +1,11 @@
 #include "Classes/TQLangManager.h"
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 struct TQLangManager::Slot {
     int language = -1;
@@ -100,13 +101,21 @@ bool TQLangManager::setLanguage(int language, bool asDefault) {
     }
 
     // Step 3: parse; a bad file leaves the slot as it was.
-    std::string json = files->getStringFromFile(file);
+    std::string json;
+    const auto readError = files->readResource(file, engine::file_limits::kLanguageBytes, json);
+    if (readError == engine::fs_util::ReadError::TooLarge) {
+        engine::log("[TQLangManager] %s is larger than %zu bytes; refused unread", file.c_str(),
+                    engine::file_limits::kLanguageBytes);
+        return false;
+    }
+    if (readError != engine::fs_util::ReadError::None) {
+        engine::log("[TQLangManager] %s: %s", file.c_str(), engine::fs_util::describe(readError));
+        return false;
+    }
     auto document = std::make_unique<rapidjson::Document>();
-    document->Parse(json.c_str(), json.size());
-    if (document->HasParseError()) {
-        engine::log("[TQLangManager] %s is not valid JSON: %s (offset %zu)", file.c_str(),
-                    rapidjson::GetParseError_En(document->GetParseError()),
-                    document->GetErrorOffset());
+    std::string parseError;
+    if (!engine::parseJson(json, *document, parseError)) {
+        engine::log("[TQLangManager] %s is not valid JSON: %s", file.c_str(), parseError.c_str());
         return false;
     }
     if (!document->IsObject()) {

@@ -5,9 +5,12 @@ if(M3_WERROR)
     list(APPEND M3_WARNINGS -Werror)
 endif()
 
+# "undefined" leaves out float-to-integer overflow; a number read from a file must not get
+# past it either.
 if(M3_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 find_package(PkgConfig REQUIRED)

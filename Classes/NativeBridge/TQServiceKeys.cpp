@@ -1,6 +1,8 @@
 #include "Classes/NativeBridge/TQServiceKeys.h"
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 
 #include <rapidjson/document.h>
@@ -36,10 +38,15 @@ TQServiceKeys TQServiceKeys::load() {
     TQServiceKeys keys;
     const std::string path = settingsPath();
     std::string text;
-    if (engine::fs_util::readWholeFile(path, text)) {
+    const auto readError =
+        engine::fs_util::readFileAtMost(path, engine::file_limits::kServiceKeysBytes, text);
+    if (readError == engine::fs_util::ReadError::TooLarge) {
+        engine::log("[Services] %s is larger than %zu bytes; it is ignored", kSettingsFile,
+                    engine::file_limits::kServiceKeysBytes);
+    } else if (readError == engine::fs_util::ReadError::None) {
         rapidjson::Document document;
-        document.Parse(text.c_str(), text.size());
-        if (document.HasParseError() || !document.IsObject()) {
+        std::string parseError;
+        if (!engine::parseJson(text, document, parseError) || !document.IsObject()) {
             engine::log("[Services] %s is not a JSON object; it is ignored", kSettingsFile);
         } else {
             for (const Setting& setting : kSettings) {

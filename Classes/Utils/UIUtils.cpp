@@ -71,6 +71,23 @@ void UIUtils::reportBadFormat(const std::string& key) {
     engine::log("[UIUtils] text \"%s\" does not match its format arguments", key.c_str());
 }
 
+namespace {
+
+// Skips the digits of a width or precision at `i`; false when their value is above the bound.
+bool readFieldNumber(const std::string& format, std::size_t& i) {
+    std::size_t value = 0;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+        value = value * 10 + static_cast<std::size_t>(format[i] - '0');
+        if (value > UIUtils::FORMAT_MAX_FIELD) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
 bool UIUtils::formatMatches(const std::string& format, const std::vector<ArgKind>& kinds) {
     std::size_t used = 0;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -81,9 +98,19 @@ bool UIUtils::formatMatches(const std::string& format, const std::vector<ArgKind
         if (i < format.size() && format[i] == '%') {
             continue;
         }
-        // Flags, width, precision: digits and "-+ #0." only.
-        while (i < format.size() && std::strchr("-+ #0123456789.", format[i])) {
+        // Flags, then a width and a precision of at most FORMAT_MAX_FIELD each: a text from a
+        // file must not make one placeholder print gigabytes.
+        while (i < format.size() && std::strchr("-+ #0", format[i])) {
             ++i;
+        }
+        if (!readFieldNumber(format, i)) {
+            return false;
+        }
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            if (!readFieldNumber(format, i)) {
+                return false;
+            }
         }
         if (i >= format.size()) {
             return false;

@@ -62,11 +62,14 @@ public:
     static void moveTextToTop(engine::Node* root, engine::Node* node = nullptr);
 
     static constexpr std::size_t FORMAT_BUFFER_SIZE = 102400;
+    // Widest width and precision a placeholder may ask for ("%.2147483647f" is refused).
+    static constexpr std::size_t FORMAT_MAX_FIELD = 100;
     static constexpr int LIFTED_TEXT_Z_ORDER = 99;
 
     enum class ArgKind { INTEGER, REAL, STRING };
     // True when the conversions of `format` take exactly `kinds`, in order ("%%" takes none;
-    // '*' widths, positional arguments and length modifiers are refused).
+    // '*' widths, positional arguments, length modifiers and a width or precision above
+    // FORMAT_MAX_FIELD are refused).
     static bool formatMatches(const std::string& format, const std::vector<ArgKind>& kinds);
 
 private:

@@ -1,11 +1,16 @@
 #include "engine/platform/FileUtils.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/FileLimits.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
@@ -16,15 +21,73 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+const char* describe(ReadError error) {
+    switch (error) {
+    case ReadError::None:
+        return "read";
+    case ReadError::NotFound:
+        return "file not found";
+    case ReadError::NotAFile:
+        return "not a regular file";
+    case ReadError::TooLarge:
+        return "larger than the limit";
+    case ReadError::CannotRead:
+        return "file cannot be read";
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return !in.bad();
+    return "unknown";
+}
+
+ReadError readFileAtMost(const std::string& path, std::size_t maxBytes, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? ReadError::NotFound : ReadError::CannotRead;
+    }
+    struct stat info {};
+    ReadError error = ReadError::None;
+    if (::fstat(fd, &info) != 0) {
+        error = ReadError::CannotRead;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = ReadError::NotAFile; // a device or pipe could be endless
+    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        error = ReadError::TooLarge;
+    }
+    if (error == ReadError::None) {
+        std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+        std::size_t filled = 0;
+        char extra = 0;
+        for (;;) {
+            // One byte past the size seen: a file that grew is noticed, never read unbounded.
+            char* into = filled < bytes.size() ? bytes.data() + filled : &extra;
+            const std::size_t room = filled < bytes.size() ? bytes.size() - filled : 1;
+            const ssize_t got = ::read(fd, into, room);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                error = ReadError::CannotRead;
+                break;
+            }
+            if (got == 0) {
+                bytes.resize(filled);
+                break;
+            }
+            if (into == &extra) {
+                error = bytes.size() + 1 > maxBytes ? ReadError::TooLarge : ReadError::CannotRead;
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        }
+        if (error == ReadError::None) {
+            out = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    return readFileAtMost(path, file_limits::kAnyFileBytes, out) == ReadError::None;
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
@@ -103,11 +166,26 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
+bool FileUtils::isResourceName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && !escapesRoot(name);
+}
+
+fs_util::ReadError FileUtils::readResource(const std::string& name, std::size_t maxBytes,
+                                           std::string& out) const {
+    out.clear();
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        return fs_util::ReadError::NotFound;
+    }
+    return fs_util::readFileAtMost(path, maxBytes, out);
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string content;
-    std::string path = fullPathForFilename(name);
-    if (path.empty() || !fs_util::readWholeFile(path, content)) {
-        return "";
+    const fs_util::ReadError error = readResource(name, file_limits::kAnyFileBytes, content);
+    if (error == fs_util::ReadError::TooLarge) {
+        log("[FileUtils] %s: larger than %zu bytes; not read", name.c_str(),
+            file_limits::kAnyFileBytes);
     }
     return content;
 }

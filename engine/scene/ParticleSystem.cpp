@@ -65,11 +65,17 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
 
 bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::string& folder,
                                         const std::string& plistName) {
-    m_maxParticles = static_cast<int>(dict.integerFor("maxParticles", 0));
-    if (m_maxParticles <= 0) {
+    const std::int64_t maxParticles = dict.integerFor("maxParticles", 0);
+    if (maxParticles <= 0) {
         log("particle system %s: no \"maxParticles\"", plistName.c_str());
         return false;
     }
+    if (maxParticles > MAX_PARTICLES) {
+        log("particle system %s: \"maxParticles\" %lld is more than %d", plistName.c_str(),
+            static_cast<long long>(maxParticles), MAX_PARTICLES);
+        return false;
+    }
+    m_maxParticles = static_cast<int>(maxParticles);
     m_duration = readFloat(dict, "duration", DURATION_INFINITY);
     m_life = readFloat(dict, "particleLifespan", 1);
     m_lifeVar = readFloat(dict, "particleLifespanVariance");
@@ -128,6 +134,12 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
     // The texture lies next to the effect file; embedded image data is not decoded, and the
     // particles are then drawn as flat quads.
     std::string textureName = dict.stringFor("textureFileName");
+    if (!textureName.empty() && !FileUtils::isResourceName(textureName)) {
+        log("particle system %s: texture name outside the resources refused: %s", plistName.c_str(),
+            textureName.c_str());
+        textureName.clear();
+        m_texture = nullptr;
+    }
     if (!textureName.empty()) {
         FileUtils* files = FileUtils::getInstance();
         std::string path = files->fullPathForFilename(folder + textureName);

@@ -23,6 +23,8 @@ public:
     // GROUPED: they move with it.
     enum class PositionType { FREE, RELATIVE, GROUPED };
     static constexpr float DURATION_INFINITY = -1;
+    // Most particles one effect may keep alive; an effect file asking for more is refused.
+    static constexpr int MAX_PARTICLES = 10000;
 
     bool initWithFile(const std::string& plist);
     bool initWithDictionary(const PlistValue& dict, const std::string& folder,
@@ -112,8 +114,8 @@ private:
 // Draws every particle as a textured quad (a flat-coloured one when the texture is missing).
 class ParticleSystemQuad : public ParticleSystem {
 public:
-    // Null and a log line naming the file and the reason when the effect file is missing or
-    // malformed.
+    // Null and a log line naming the file and the reason when the effect file is missing,
+    // malformed or asks for more than MAX_PARTICLES.
     static ParticleSystemQuad* create(const std::string& plist);
 
 protected:

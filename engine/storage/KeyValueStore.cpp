@@ -256,6 +256,7 @@ void KeyValueStore::setDataDirectory(const std::string& dir) {
     }
     m_entries.clear();
     m_mainFileGood = false;
+    m_folderDurable = false;
     load();
 }
 
@@ -277,7 +278,12 @@ void KeyValueStore::hook(FlushStep step) const {
 
 bool KeyValueStore::loadFile(const std::string& path, Entries& out, std::string& reason) {
     std::string bytes;
-    if (!fs_util::readWholeFile(path, bytes)) {
+    const fs_util::ReadError error = fs_util::readFileAtMost(path, kMaxFileBytes, bytes);
+    if (error == fs_util::ReadError::TooLarge) {
+        reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes, not read";
+        return false;
+    }
+    if (error != fs_util::ReadError::None) {
         reason = "cannot be read";
         return false;
     }
@@ -288,7 +294,7 @@ void KeyValueStore::load() {
     m_loaded = true;
     m_entries.clear();
     m_mainFileGood = false;
-    fs_util::createDirectories(m_directory);
+    // Loading changes nothing on the device; the first flush creates the folder.
     const std::string mainPath = fs_util::joinPath(m_directory, kFileName);
     const std::string backupPath = fs_util::joinPath(m_directory, kBackupName);
     const bool mainExists = fs_util::isRegularFile(mainPath);
@@ -326,10 +332,13 @@ void KeyValueStore::load() {
 
 bool KeyValueStore::flush() {
     ensureLoaded();
-    if (!fs_util::createDirectories(m_directory)) {
+    // Once per folder: its name (and any parent created for it) made durable before the first
+    // file in it is trusted to be.
+    if (!m_folderDurable && !store_file::makeDurableFolder(m_directory)) {
         log("[KeyValueStore] cannot create the data folder; settings not saved");
         return false;
     }
+    m_folderDurable = true;
     const std::string contents = encode(m_entries);
     store_file::Paths paths{fs_util::joinPath(m_directory, kFileName),
                             fs_util::joinPath(m_directory, kBackupName),
@@ -337,12 +346,14 @@ bool KeyValueStore::flush() {
                             fs_util::joinPath(m_directory, kDamagedName), m_directory};
     const store_file::Result result = store_file::replace(paths, contents, m_mainFileGood,
                                                           [this](FlushStep step) { hook(step); });
+    if (result == store_file::Result::Ok || result == store_file::Result::RenameNotDurable) {
+        m_mainFileGood = true; // the file in place is one we wrote whole
+    }
     if (result != store_file::Result::Ok) {
         log("[KeyValueStore] flush failed (%s); settings kept in memory",
             store_file::describe(result));
         return false;
     }
-    m_mainFileGood = true;
     return true;
 }
 

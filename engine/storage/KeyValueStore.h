@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/FileLimits.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,7 +35,7 @@ public:
         WriteStarted,    // temporary file created, nothing written yet
         HalfWritten,     // half of the new contents written to the temporary file
         TempSynced,      // temporary file complete and synced
-        BackupKept,      // the previous file kept as the backup copy
+        BackupKept,      // the previous file kept as the backup copy, the folder synced
         Renamed,         // temporary file renamed over the store file
         DirectorySynced, // the folder synced: the flush is complete
     };
@@ -60,8 +62,10 @@ public:
     bool hasKey(const char* key);
     void deleteValueForKey(const char* key);
 
-    // Writes every value to the device. False (and a log line) when the file could not be
-    // written; the values stay in memory and the files on the device are left as they were.
+    // Writes every value to the device. True only when the new file, its name and the folder
+    // holding it are durable (synced); false (and a log line) otherwise, the values then stay
+    // in memory for the next flush and the device holds the old or the new file whole. A
+    // backup copy that cannot be kept is logged; the flush still succeeds.
     bool flush();
 
     // Points the store at another folder and loads it from there; values not flushed are
@@ -82,6 +86,8 @@ public:
     static constexpr const char* kBackupName = "settings.dat.bak";
     static constexpr const char* kTempName = "settings.dat.tmp";
     static constexpr const char* kDamagedName = "settings.dat.damaged";
+    // A store file larger than this is refused unread (as damaged).
+    static constexpr std::size_t kMaxFileBytes = file_limits::kSettingsBytes;
 
     // Encodes and decodes the file contents (exposed for tests of the format).
     static std::string encode(const Entries& entries);
@@ -102,6 +108,8 @@ private:
     // True when the store file on the device is known to be intact (loaded from it or written
     // by us); only then is it kept as the backup copy on the next flush.
     bool m_mainFileGood = false;
+    // True once the data folder's name is known to be durable (synced into its parent).
+    bool m_folderDurable = false;
     Entries m_entries;
     FlushHook m_flushHook;
     WriteHook m_writeHook;

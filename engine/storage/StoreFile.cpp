@@ -1,10 +1,11 @@
 #include "engine/storage/StoreFile.h"
 
+#include "engine/base/Log.h"
+#include "engine/storage/FileOps.h"
+
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace engine::store_file {
 
@@ -26,7 +27,7 @@ std::array<std::uint32_t, 256> makeCrcTable() {
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
+        ssize_t written = fileOps().write(fd, data, size);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -39,32 +40,23 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool syncDirectory(const std::string& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Copies `from` to `to` (through a temporary name, synced) for file systems without hard links.
 bool copyFile(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    FileOps& ops = fileOps();
+    int in = ops.open(from, O_RDONLY | O_CLOEXEC, 0);
     if (in < 0) {
         return false;
     }
     const std::string temp = to + ".new";
-    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int out = ops.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) {
-        ::close(in);
+        ops.close(in);
         return false;
     }
     bool ok = true;
     char buffer[8192];
     for (;;) {
-        ssize_t got = ::read(in, buffer, sizeof buffer);
+        ssize_t got = ops.read(in, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -77,12 +69,12 @@ bool copyFile(const std::string& from, const std::string& to) {
             break;
         }
     }
-    ok = ok && ::fsync(out) == 0;
-    ::close(out);
-    ::close(in);
-    ok = ok && std::rename(temp.c_str(), to.c_str()) == 0;
+    ok = ok && ops.fsync(out) == 0;
+    ops.close(out);
+    ops.close(in);
+    ok = ok && ops.rename(temp, to) == 0;
     if (!ok) {
-        ::unlink(temp.c_str());
+        ops.unlink(temp);
     }
     return ok;
 }
@@ -90,19 +82,28 @@ bool copyFile(const std::string& from, const std::string& to) {
 // Makes `backup` a copy of the intact main file. The main file stays in place throughout,
 // so there is never a moment without a complete store file.
 bool keepBackup(const Paths& paths) {
-    if (::access(paths.main.c_str(), F_OK) != 0) {
+    FileOps& ops = fileOps();
+    if (!ops.exists(paths.main)) {
         return true; // nothing to keep yet
     }
     const std::string link = paths.backup + ".link";
-    ::unlink(link.c_str());
-    if (::link(paths.main.c_str(), link.c_str()) == 0) {
+    ops.unlink(link);
+    if (ops.link(paths.main, link) == 0) {
         // Renaming the fresh link over the old backup replaces it atomically.
-        if (std::rename(link.c_str(), paths.backup.c_str()) == 0) {
+        if (ops.rename(link, paths.backup) == 0) {
             return true;
         }
-        ::unlink(link.c_str());
+        ops.unlink(link);
     }
     return copyFile(paths.main, paths.backup);
+}
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
@@ -127,10 +128,43 @@ const char* describe(Result result) {
         return "cannot write the temporary file";
     case Result::CannotSync:
         return "cannot sync the temporary file";
+    case Result::CannotSyncFolder:
+        return "cannot sync the data folder before the rename";
     case Result::CannotRename:
         return "cannot rename the temporary file";
+    case Result::RenameNotDurable:
+        return "cannot sync the data folder after the rename";
     }
     return "unknown";
+}
+
+bool syncDirectory(const std::string& directory) {
+    FileOps& ops = fileOps();
+    int fd = ops.open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ops.fsync(fd) == 0;
+    ops.close(fd);
+    return ok;
+}
+
+bool makeDurableFolder(const std::string& directory) {
+    FileOps& ops = fileOps();
+    if (directory.empty()) {
+        return false;
+    }
+    if (!ops.exists(directory)) {
+        const std::string parent = parentOf(directory);
+        if (parent != directory && !makeDurableFolder(parent)) {
+            return false;
+        }
+        if (ops.mkdir(directory, 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    // The folder's own name is durable only once its parent is synced.
+    return syncDirectory(parentOf(directory));
 }
 
 Result replace(const Paths& paths, const std::string& contents, bool mainIsGood,
@@ -140,8 +174,9 @@ Result replace(const Paths& paths, const std::string& contents, bool mainIsGood,
             hook(s);
         }
     };
+    FileOps& ops = fileOps();
 
-    int fd = ::open(paths.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ops.open(paths.temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         return Result::CannotCreateTemp;
     }
@@ -153,34 +188,44 @@ Result replace(const Paths& paths, const std::string& contents, bool mainIsGood,
         written = writeAll(fd, contents.data() + half, contents.size() - half);
     }
     if (!written) {
-        ::close(fd);
-        ::unlink(paths.temp.c_str());
+        ops.close(fd);
+        ops.unlink(paths.temp);
         return Result::CannotWrite;
     }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        ::unlink(paths.temp.c_str());
+    if (ops.fsync(fd) != 0) {
+        ops.close(fd);
+        ops.unlink(paths.temp);
         return Result::CannotSync;
     }
-    ::close(fd);
+    ops.close(fd);
     step(Step::TempSynced);
 
     if (mainIsGood) {
         // A failed backup costs only the older copy; the new file is still written.
-        keepBackup(paths);
-    } else if (::access(paths.main.c_str(), F_OK) == 0) {
+        if (!keepBackup(paths)) {
+            log("[KeyValueStore] cannot keep the previous copy as the backup; it stays as it was");
+        }
+    } else if (ops.exists(paths.main)) {
         // Keep a damaged file aside for support rather than destroying it.
-        std::rename(paths.main.c_str(), paths.damaged.c_str());
+        ops.rename(paths.main, paths.damaged);
+    }
+    // The backup's name must be durable before the main file changes, on file systems that
+    // reorder name changes.
+    if (!syncDirectory(paths.directory)) {
+        ops.unlink(paths.temp);
+        return Result::CannotSyncFolder;
     }
     step(Step::BackupKept);
 
-    if (std::rename(paths.temp.c_str(), paths.main.c_str()) != 0) {
-        ::unlink(paths.temp.c_str());
+    if (ops.rename(paths.temp, paths.main) != 0) {
+        ops.unlink(paths.temp);
         return Result::CannotRename;
     }
     step(Step::Renamed);
-    // The rename is done; a failed folder sync only weakens durability on power loss.
-    syncDirectory(paths.directory);
+    // Until the folder is synced the rename may be lost to a power cut.
+    if (!syncDirectory(paths.directory)) {
+        return Result::RenameNotDurable;
+    }
     step(Step::DirectorySynced);
     return Result::Ok;
 }

@@ -1,6 +1,7 @@
 #include "engine/textures/Plist.h"
 
 #include "engine/base/Utf8.h"
+#include "engine/platform/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr int MAX_DEPTH = 64;
+// 2^63: doubles in [-2^63, 2^63) convert to a 64-bit integer.
+constexpr double kInt64Bound = 9223372036854775808.0;
 
 class PlistReader {
 public:
@@ -272,9 +275,14 @@ private:
                 }
                 auto [p, error] =
                     std::from_chars(digits.data(), digits.data() + digits.size(), integer);
-                value = error == std::errc() && p == digits.data() + digits.size()
-                            ? PlistValue::makeInteger(integer)
-                            : PlistValue::makeInteger(static_cast<std::int64_t>(number));
+                if (error == std::errc() && p == digits.data() + digits.size()) {
+                    value = PlistValue::makeInteger(integer);
+                } else if (number >= -kInt64Bound && number < kInt64Bound) {
+                    // Writers put "1e3" or "2.0" in an <integer>; the whole part is meant.
+                    value = PlistValue::makeInteger(static_cast<std::int64_t>(number));
+                } else {
+                    return fail("<integer> out of the 64-bit range: \"" + text + "\"");
+                }
             } else {
                 value = PlistValue::makeReal(number);
             }
@@ -349,8 +357,14 @@ PlistResult readPlistFile(const std::string& name) {
     if (path.empty()) {
         return {PlistValue(), "file not found"};
     }
-    if (!fs_util::readWholeFile(path, content)) {
-        return {PlistValue(), "file cannot be read"};
+    const fs_util::ReadError error =
+        fs_util::readFileAtMost(path, file_limits::kPlistBytes, content);
+    if (error == fs_util::ReadError::TooLarge) {
+        return {PlistValue(), "larger than " + std::to_string(file_limits::kPlistBytes) +
+                                  " bytes; refused unread"};
+    }
+    if (error != fs_util::ReadError::None) {
+        return {PlistValue(), fs_util::describe(error)};
     }
     return parsePlist(content);
 }

@@ -78,7 +78,8 @@ PlistResult parsePlist(std::string_view xml);
 // no search path holds it.
 PlistResult readPlistFile(const std::string& name);
 
-// A decimal number with optional surrounding blanks and sign; false when there is other text.
+// A finite decimal number with optional surrounding blanks and sign; false when there is other
+// text (or "nan", "inf").
 bool parsePlistNumber(std::string_view text, double& out);
 
 // Geometry strings of sprite sheets: "{x,y}", "{w,h}" and "{{x,y},{w,h}}"; false when malformed.

@@ -2,8 +2,28 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+
+// A real as a 64-bit integer: toward zero, saturated at the ends of the range, 0 for NaN.
+std::int64_t saturatedInteger(double number) {
+    constexpr double bound = 9223372036854775808.0; // 2^63
+    if (std::isnan(number)) {
+        return 0;
+    }
+    if (number >= bound) {
+        return INT64_MAX;
+    }
+    if (number < -bound) {
+        return INT64_MIN;
+    }
+    return static_cast<std::int64_t>(number);
+}
+
+} // namespace
 
 bool parsePlistNumber(std::string_view text, double& out) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -19,8 +39,14 @@ bool parsePlistNumber(std::string_view text, double& out) {
     if (text.empty()) {
         return false;
     }
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
+    double number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    // "nan" and "inf" are no decimal numbers; nothing a sheet or effect holds means them.
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) {
+        return false;
+    }
+    out = number;
+    return true;
 }
 
 // -- values
@@ -44,7 +70,7 @@ PlistValue PlistValue::makeReal(double number) {
     PlistValue value;
     value.m_type = Type::REAL;
     value.m_real = number;
-    value.m_integer = static_cast<std::int64_t>(number);
+    value.m_integer = saturatedInteger(number);
     return value;
 }
 
@@ -116,8 +142,18 @@ std::int64_t PlistValue::asInteger(std::int64_t fallback) const {
     if (m_type == Type::INTEGER) {
         return m_integer;
     }
-    double number = asReal(static_cast<double>(fallback));
-    return static_cast<std::int64_t>(number);
+    if (m_type == Type::REAL) {
+        return m_integer;
+    }
+    // Strings that hold a number; anything else keeps the fallback exactly.
+    double number = 0;
+    if (m_type == Type::STRING && parsePlistNumber(m_text, number)) {
+        return saturatedInteger(number);
+    }
+    if (m_type == Type::BOOLEAN) {
+        return m_boolean ? 1 : 0;
+    }
+    return fallback;
 }
 
 bool PlistValue::asBool(bool fallback) const {

@@ -126,6 +126,11 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& pl
             metaName =
                 metadata->stringFor("textureFileName", metadata->stringFor("realTextureFileName"));
         }
+        if (!metaName.empty() && !FileUtils::isResourceName(metaName)) {
+            log("sprite sheet %s: texture name outside the resources refused: %s", plist.c_str(),
+                metaName.c_str());
+            return false;
+        }
         std::string candidate =
             metaName.empty() ? withPngExtension(plistPath) : folderOf(plistPath) + metaName;
         texturePath = FileUtils::getInstance()->fullPathForFilename(candidate);

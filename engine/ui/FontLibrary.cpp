@@ -113,6 +113,11 @@ std::string FontLibrary::resolveFontPath(const std::string& fontName) {
     if (!hasFontExtension(fontName)) {
         return "";
     }
+    if (!FileUtils::isResourceName(fontName)) {
+        // Font names come from layouts and language files: they stay inside the resources.
+        log("[Font] font name outside the resources refused: %s", fontName.c_str());
+        return "";
+    }
     FileUtils* files = FileUtils::getInstance();
     std::string full = files->fullPathForFilename(fontName);
     if (full.empty()) {

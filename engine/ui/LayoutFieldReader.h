@@ -2,6 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/Widget.h"
 
 #include <rapidjson/document.h>
@@ -85,8 +86,17 @@ protected:
         out = Vec2(n[0], n[1]);
         return true;
     }
+    // A number used as a whole number of low..high; out of range (or not finite) fails.
+    int whole(float value, const char* key, int low, int high) const {
+        if (!(value >= static_cast<float>(low) && value <= static_cast<float>(high))) {
+            fail(std::string("\"") + key + "\" must be " + std::to_string(low) + ".." +
+                 std::to_string(high));
+            return low;
+        }
+        return static_cast<int>(value);
+    }
     std::uint8_t byte(float value, const char* key) const {
-        if (value < 0 || value > 255) {
+        if (!(value >= 0 && value <= 255)) {
             fail(std::string("\"") + key + "\" values must be 0..255");
             return 255;
         }
@@ -103,12 +113,21 @@ protected:
                       n.size() == 4 ? byte(n[3], key) : 255);
         return true;
     }
-    // An image: "file.png" (an image file) or {"frame": "name"} / {"file": "name"}.
+    // An image: "file.png" (an image file) or {"frame": "name"} / {"file": "name"}. A file
+    // name must be a resource name: relative, without "..".
     bool image(const Json& node, const char* key, std::string& name, TextureResType& type) const {
         if (!node.HasMember(key)) {
             return false;
         }
         const Json& v = node[key];
+        const Json* file = v.IsString() ? &v
+                           : v.IsObject() && v.HasMember("file") && v["file"].IsString()
+                               ? &v["file"]
+                               : nullptr;
+        if (file && !FileUtils::isResourceName(file->GetString())) {
+            fail(std::string("\"") + key + "\" must name a file inside the resources");
+            return false;
+        }
         if (v.IsString()) {
             name = v.GetString();
             type = TextureResType::LOCAL;

@@ -2,7 +2,9 @@
 
 #include "engine/ui/LayoutFieldReader.h"
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -14,7 +16,6 @@
 #include "engine/ui/Text.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -71,6 +72,7 @@ void Builder::applyCommon(Node* node, const Json& value) const {
     if (value.HasMember("tag")) {
         if (!value["tag"].IsInt()) {
             fail("\"tag\" must be an integer");
+            return;
         }
         node->setTag(value["tag"].GetInt());
     }
@@ -161,7 +163,8 @@ void Builder::applyTextStyle(Text* text, const Json& value) const {
         }
         Color4B oc = Color4B::BLACK;
         color(o, "color", oc);
-        text->enableOutline(oc, static_cast<int>(number(o, "size", 1)));
+        text->enableOutline(oc,
+                            whole(number(o, "size", 1), "size", 0, LayoutReader::MAX_OUTLINE_SIZE));
     }
     if (value.HasMember("shadow")) {
         const Json& s = value["shadow"];
@@ -434,8 +437,14 @@ Node* LayoutReader::load(const std::string& fileName) {
         return nullptr;
     }
     std::string json;
-    if (!fs_util::readWholeFile(path, json)) {
-        log("[LayoutReader] cannot load %s: file cannot be read", fileName.c_str());
+    const fs_util::ReadError error = fs_util::readFileAtMost(path, file_limits::kLayoutBytes, json);
+    if (error == fs_util::ReadError::TooLarge) {
+        log("[LayoutReader] cannot load %s: larger than %zu bytes", fileName.c_str(),
+            file_limits::kLayoutBytes);
+        return nullptr;
+    }
+    if (error != fs_util::ReadError::None) {
+        log("[LayoutReader] cannot load %s: %s", fileName.c_str(), fs_util::describe(error));
         return nullptr;
     }
     return loadFromString(json, fileName);
@@ -443,10 +452,11 @@ Node* LayoutReader::load(const std::string& fileName) {
 
 Node* LayoutReader::loadFromString(const std::string& json, const std::string& sourceName) {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    if (document.HasParseError()) {
-        log("[LayoutReader] cannot load %s: not valid JSON: %s (offset %zu)", sourceName.c_str(),
-            rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+    std::string parseError;
+    // A node nests two levels deeper than its parent (an object in a "children" array).
+    if (!parseJson(json, document, parseError, 2 * MAX_DEPTH + 4)) {
+        log("[LayoutReader] cannot load %s: not valid JSON: %s", sourceName.c_str(),
+            parseError.c_str());
         return nullptr;
     }
     if (!document.IsObject() || !document.HasMember("root")) {

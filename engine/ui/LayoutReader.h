@@ -20,6 +20,8 @@ public:
 
     // Deepest nesting accepted; deeper files are refused rather than risking the stack.
     static constexpr int MAX_DEPTH = 64;
+    // Widest text outline, in pixels.
+    static constexpr int MAX_OUTLINE_SIZE = 64;
 };
 
 } // namespace engine::ui

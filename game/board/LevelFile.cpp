@@ -1,5 +1,8 @@
 #include "game/board/LevelFile.h"
 
+#include "engine/base/JsonParse.h"
+#include "game/board/BoardCodes.h"
+
 #include <rapidjson/document.h>
 
 #include <array>
@@ -58,13 +61,43 @@ bool readArray(const Value& root, const char* key, std::array<int, N>& out, Leve
     return true;
 }
 
+// A starting code of the "Gems" array: empty, a time bomb, or a piece type the files may
+// name with a colour 0 (random) to 7 (colourless). The swap-time combinations are not.
+bool isStartingGemCode(int code) {
+    if (code == board::kEmptyStartCode) {
+        return true;
+    }
+    if (code < 0 || board::gemColor(code) > GEM_COLOR_NONE) {
+        return false;
+    }
+    if (board::isTimeBomb(code)) {
+        return true;
+    }
+    const int type = board::gemType(code);
+    return (type >= GEM_NORMAL && type <= GEM_GOLD) || type == GEM_PLAIN_19 || type == GEM_PLAIN_20;
+}
+
+bool checkGemCodes(const StageInfo& stage, LevelFileError& error) {
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        const int code = stage.gems[static_cast<std::size_t>(cell)];
+        if (!isStartingGemCode(code)) {
+            error = {"Gems", "cell " + std::to_string(cell) + " (row " +
+                                 std::to_string(board::rowOf(cell)) + ", column " +
+                                 std::to_string(board::colOf(cell)) + "): " + std::to_string(code) +
+                                 " is not a gem code"};
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 LevelFileResult parseLevelFile(std::string_view text, const StageInfo& base) {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
-        return failure("", "not valid JSON");
+    std::string parseError;
+    if (!engine::parseJson(text, document, parseError)) {
+        return failure("", "not valid JSON: " + parseError);
     }
     if (!document.IsObject()) {
         return failure("", "the root is not an object");
@@ -83,7 +116,7 @@ LevelFileResult parseLevelFile(std::string_view text, const StageInfo& base) {
                       readArray(document, "WinConditions", stage.winConditions, error) &&
                       readArray(document, "LoseConditions", stage.loseConditions, error) &&
                       readArray(document, "Blocks", stage.blocks, error) &&
-                      readArray(document, "Gems", stage.gems, error);
+                      readArray(document, "Gems", stage.gems, error) && checkGemCodes(stage, error);
     if (!read) {
         LevelFileResult result;
         result.error = error;
@@ -92,8 +125,8 @@ LevelFileResult parseLevelFile(std::string_view text, const StageInfo& base) {
     if (stage.maxColorCount < 2 || stage.maxColorCount > 6) {
         return failure("MaxColorCount", "must be 2..6");
     }
-    if (stage.star3Score < 1) {
-        return failure("Star3Score", "must be at least 1");
+    if (stage.star3Score < 1 || stage.star3Score > kMaxStar3Score) {
+        return failure("Star3Score", "must be 1.." + std::to_string(kMaxStar3Score));
     }
 
     LevelFileResult result;

@@ -20,9 +20,14 @@ struct LevelFileResult {
     bool ok = false;
 };
 
+// Highest "Star3Score": the score bar is 1.04 times it long and must stay a 32-bit integer.
+constexpr int kMaxStar3Score = 2000000000;
+
 // Parses a level file. Every key is required; arrays must hold at least their size (longer
 // ones are read up to it) and every value must be a 32-bit integer. "MaxColorCount" must be
-// 2..6 and "Star3Score" at least 1, since the planner and the score bar divide by them.
+// 2..6 and "Star3Score" 1..kMaxStar3Score, since the planner and the score bar divide by them.
+// Every "Gems" code must be a starting code of the vocabulary (docs/formats.md); the error of
+// one that is not names its cell.
 // `base` supplies the fields the file does not carry (the level number).
 LevelFileResult parseLevelFile(std::string_view text, const StageInfo& base);
 

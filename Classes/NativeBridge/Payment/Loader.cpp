@@ -1,11 +1,12 @@
 #include "Classes/NativeBridge/Payment/Loader.h"
 
 #include "Classes/NativeBridge/TQServiceAssert.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <string>
 
@@ -84,14 +85,19 @@ void Loader::load(const char* path) {
         engine::log("[Payment] product catalogue %s not found; the store is empty", path);
         return;
     }
-    const std::string text = files->getStringFromFile(path);
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        engine::log("[Payment] product catalogue %s is not valid JSON (%s at offset %zu); the "
+    std::string text;
+    if (files->readResource(path, engine::file_limits::kCatalogueBytes, text) !=
+        engine::fs_util::ReadError::None) {
+        engine::log("[Payment] product catalogue %s is larger than %zu bytes or unreadable; the "
                     "store is empty",
-                    path, rapidjson::GetParseError_En(document.GetParseError()),
-                    document.GetErrorOffset());
+                    path, engine::file_limits::kCatalogueBytes);
+        return;
+    }
+    rapidjson::Document document;
+    std::string parseError;
+    if (!engine::parseJson(text, document, parseError)) {
+        engine::log("[Payment] product catalogue %s is not valid JSON (%s); the store is empty",
+                    path, parseError.c_str());
         return;
     }
     if (!document.IsArray()) {
