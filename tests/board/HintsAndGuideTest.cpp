@@ -12,7 +12,7 @@ using rules_test::cell;
 
 namespace {
 
-// Level 4 has two steps: move the piece on (2, 2) to the right, then a tip without a move.
+// Level 4 has two steps: move the piece on (2, 4) to the right, then a tip without a move.
 constexpr int kGuideLevel = 4;
 
 class HintsAndGuideTest : public BoardFixture {
@@ -62,19 +62,19 @@ TEST_F(HintsAndGuideTest, StepAllowsOnlyItsOwnMove) {
     playLevel(kGuideLevel);
     frame();
     ASSERT_TRUE(m_logic->m_guideActive);
-    ASSERT_EQ(m_logic->m_guideCell, cell(2, 2));
-    ASSERT_EQ(m_logic->m_guideTarget, cell(2, 3));
+    ASSERT_EQ(m_logic->m_guideCell, cell(2, 4));
+    ASSERT_EQ(m_logic->m_guideTarget, cell(2, 5));
     EXPECT_TRUE(shown(0));
-    setGem(cell(2, 2), 1);
-    setGem(cell(2, 3), 2);
-    setGem(cell(3, 2), 3);
+    setGem(cell(2, 4), 1);
+    setGem(cell(2, 5), 2);
+    setGem(cell(3, 4), 3);
     // No hint is needed while the step shows, but only its piece can be taken.
-    EXPECT_FALSE(m_logic->mTouchBegan(touchPoint(cell(2, 3))));
-    ASSERT_TRUE(m_logic->mTouchBegan(touchPoint(cell(2, 2))));
-    m_logic->mTouchMoved(touchPoint(cell(3, 2)));
-    EXPECT_EQ(m_logic->m_selected, cell(2, 2)) << "dragging down does nothing";
+    EXPECT_FALSE(m_logic->mTouchBegan(touchPoint(cell(2, 5))));
+    ASSERT_TRUE(m_logic->mTouchBegan(touchPoint(cell(2, 4))));
+    m_logic->mTouchMoved(touchPoint(cell(3, 4)));
+    EXPECT_EQ(m_logic->m_selected, cell(2, 4)) << "dragging down does nothing";
     EXPECT_TRUE(m_logic->m_guideActive);
-    m_logic->mTouchMoved(touchPoint(cell(2, 3)));
+    m_logic->mTouchMoved(touchPoint(cell(2, 5)));
     EXPECT_FALSE(m_logic->m_guideActive);
     EXPECT_FALSE(m_logic->getUI()->isGuideShown());
     EXPECT_EQ(m_logic->m_selected, -1);
