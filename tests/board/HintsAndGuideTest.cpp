@@ -12,7 +12,7 @@ using rules_test::cell;
 
 namespace {
 
-// Level 4 has two steps: move the piece on (2, 4) to the right, then a tip without a move.
+// Level 4 has two steps: move the piece on (2, 4) down, then a tip without a move.
 constexpr int kGuideLevel = 4;
 
 class HintsAndGuideTest : public BoardFixture {
@@ -63,7 +63,7 @@ TEST_F(HintsAndGuideTest, StepAllowsOnlyItsOwnMove) {
     frame();
     ASSERT_TRUE(m_logic->m_guideActive);
     ASSERT_EQ(m_logic->m_guideCell, cell(2, 4));
-    ASSERT_EQ(m_logic->m_guideTarget, cell(2, 5));
+    ASSERT_EQ(m_logic->m_guideTarget, cell(3, 4));
     EXPECT_TRUE(shown(0));
     setGem(cell(2, 4), 1);
     setGem(cell(2, 5), 2);
@@ -71,10 +71,10 @@ TEST_F(HintsAndGuideTest, StepAllowsOnlyItsOwnMove) {
     // No hint is needed while the step shows, but only its piece can be taken.
     EXPECT_FALSE(m_logic->mTouchBegan(touchPoint(cell(2, 5))));
     ASSERT_TRUE(m_logic->mTouchBegan(touchPoint(cell(2, 4))));
-    m_logic->mTouchMoved(touchPoint(cell(3, 4)));
-    EXPECT_EQ(m_logic->m_selected, cell(2, 4)) << "dragging down does nothing";
-    EXPECT_TRUE(m_logic->m_guideActive);
     m_logic->mTouchMoved(touchPoint(cell(2, 5)));
+    EXPECT_EQ(m_logic->m_selected, cell(2, 4)) << "dragging to the right does nothing";
+    EXPECT_TRUE(m_logic->m_guideActive);
+    m_logic->mTouchMoved(touchPoint(cell(3, 4)));
     EXPECT_FALSE(m_logic->m_guideActive);
     EXPECT_FALSE(m_logic->getUI()->isGuideShown());
     EXPECT_EQ(m_logic->m_selected, -1);
