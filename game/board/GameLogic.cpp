@@ -16,12 +16,3 @@ GameLogic::~GameLogic() {
         }
     }
 }
-
-void GameLogic::DoSpecialBomb(SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell, float delay) {
-    auto bomb = engine::make_ref<SpecialBomb>();
-    bomb->type = type;
-    bomb->color = colour;
-    bomb->pos = cell;
-    bomb->delay = delay;
-    m_specialBombs.push_back(std::move(bomb));
-}

@@ -6,7 +6,8 @@
 // [SECTION] index
 //   state of the level ....... fields shared by every rule
 //   stage set-up ............. level record -> limits, boosts, cells, origin, first deal
-//   blasts ................... the queue the pieces forward their blasts to
+//   blasts, obstacles, creatures ... the blast queue, pending detonations, tops and floors
+//                              that go, nests, dirt, viruses, time bombs, eggs, bees, gold
 //   planner, matches, swaps, falling ... declarations of the board rules (their own files)
 
 #include "engine/base/Geometry.h"
@@ -48,11 +49,6 @@ public:
     void initGem();
 
     GameUI* getUI() const { return m_ui.get(); }
-
-    // -- [SECTION] blasts (GameLogic.cpp)
-
-    // Queues a blast; every piece forwards its blasts here.
-    void DoSpecialBomb(SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell, float delay);
 
     // -- [SECTION] state of the level. Read and written by the rules of every Part, the HUD
     // and the tests, hence public.
@@ -206,23 +202,6 @@ public:
 
     // -- [END SECTION] planner, matches, swaps, falling
 
-    // -- [SECTION] steps of blasts, obstacles and creatures the round loop calls once per
-    // frame at their place (GameLogicBlastSteps.cpp).
-
-    void updateMagnet();
-    void updateSpecialBombs(float dt);
-    void updateDestroyedBlock();
-    void updateBees();
-    void updatePreBomb(float dt);
-    void updateTimeBombs();
-    void updateDirtys();
-    void updateVirus();
-    // Every line, area and colour-bomb gem gets a pending detonation of 0 s; true when there
-    // was at least one.
-    bool ClearAllSpecialBomb();
-
-    // -- [END SECTION] steps of blasts, obstacles and creatures
-
     // -- [SECTION] round loop, end sequences, goals, tools, hints and the guide
     // (GameLogicLoop.cpp, GameLogicEnd.cpp, GameLogicGoals.cpp, GameLogicTools.cpp,
     // GameLogicHints.cpp)
@@ -277,4 +256,62 @@ public:
     ReplayRecorder* m_recorder = nullptr;
 
     // -- [END SECTION] round loop
+
+    // -- [SECTION] blasts, obstacles and creatures
+    // GameLogicBlast.cpp, GameLogicBlastPatterns.cpp, GameLogicObstacles.cpp,
+    // GameLogicCreatures.cpp. Each update runs once per frame at its place in the round loop.
+
+    // Queues a blast; every piece forwards its blasts here.
+    void DoSpecialBomb(SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell, float delay);
+    // Fires a blast now: gives the cells of its pattern a pending detonation (or, for the
+    // colour-bomb combinations, queues the special gems they turn into).
+    void DoSpecialBomb(SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell);
+    // Counts the queued blasts down and fires each one that comes due.
+    void updateSpecialBombs(float dt);
+    // Counts the pending detonations down and destroys each resting piece that reaches 0.
+    void updatePreBomb(float dt);
+    // Every line, area and colour-bomb gem gets a pending detonation of 0 s; true when there
+    // was one.
+    bool ClearAllSpecialBomb();
+
+
+    // Tops and floors whose last layer went: counted, then removed (a nest grows back).
+    void updateDestroyedBlock();
+    // Up to three plain gems drawn at random become blockers (a nest's last layer went).
+    void doBlockEggEffect();
+    // Once per move, on an idle board: one plain gem next to dirt turns to dirt.
+    void updateDirtys();
+    // Once per move, on an idle board: every virus moves to a neighbour holding a piece.
+    void updateVirus();
+    // Once per move, on an idle board: every time bomb loses a move; one at 0 loses the level.
+    void updateTimeBombs();
+    // What a destroyed egg of `colour` on `cell` leaves there.
+    void hatchEgg(int cell, GEM_COLOR colour);
+    // A destroyed bee gem of `colour` sends its bees, released by the next `updateBees`.
+    void queueBees(GEM_COLOR colour);
+    // Releases every queued swarm of bees.
+    void updateBees();
+    // `count` bees at plain gems / at pieces of `colour`, drawn at random.
+    void DoBee(int count);
+    void DoBee(GEM_COLOR colour, int count);
+    // Collects every gold piece resting on a magnet cell.
+    void updateMagnet();
+    void GoldOut(int cell);
+
+    static constexpr int kNestBlockers = 3;
+    static constexpr int kBeesPerBeeGem = 3;
+
+    // Blasts that have kept pieces waiting without a pause for this many seconds.
+    float m_chainSeconds = 0;
+
+    // -- [END SECTION] blasts, obstacles and creatures
+
+private:
+    // Cuts a chain that has kept pieces waiting too long: the queue and every pending
+    // detonation are dropped and the level is lost.
+    void boundChain(bool waiting, float dt);
+    // Bees at pieces of `colour` (any type), or at plain gems for GEM_COLOR_NONE.
+    void releaseBees(GEM_COLOR colour, int count);
+    // Up to `count` of the candidates, drawn at random without repetition.
+    static std::vector<int> drawCells(std::vector<int> candidates, int count);
 };

@@ -59,14 +59,13 @@ void GameLogic::Bomb(int cell, float delay, bool skipSplash) {
         gem->create(board::makeGem(special, colour));
         break;
     }
-    case GEM_BEE: {
-        auto bees = engine::make_ref<BeeInfos>();
-        bees->count = 3;
-        bees->color = colour;
-        m_bees.push_back(std::move(bees));
+    case GEM_BEE:
+        queueBees(colour);
         break;
-    }
     case GEM_EGG:
+        // An egg's hit ends with what hatches: no floor layer, no splash.
+        hatchEgg(cell, colour);
+        return;
     case GEM_BLOCKER:
         return;
     default:

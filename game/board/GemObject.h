@@ -58,6 +58,8 @@ public:
     void update(float dt);
     float getPreBomb() const { return m_preBomb; }
     bool hasPreBomb() const { return m_preBomb >= 0; }
+    // Drops a pending detonation, even on a piece made this frame.
+    void cancelPreBomb() { m_preBomb = -1; }
 
     // -- moves
     void Move(float t);
