@@ -274,7 +274,6 @@ public:
     // was one.
     bool ClearAllSpecialBomb();
 
-
     // Tops and floors whose last layer went: counted, then removed (a nest grows back).
     void updateDestroyedBlock();
     // Up to three plain gems drawn at random become blockers (a nest's last layer went).

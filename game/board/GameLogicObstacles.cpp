@@ -90,8 +90,8 @@ void GameLogic::doBlockEggEffect() {
     std::vector<int> candidates;
     for (int i = 0; i < BOARD_CELLS; ++i) {
         const GemObject* gem = base->gem(i);
-        if (!gem->m_beeTarget && openCell(base->block(i)) && holdsPlainGem(gem) &&
-            !gem->m_moving && !gem->hasPreBomb()) {
+        if (!gem->m_beeTarget && openCell(base->block(i)) && holdsPlainGem(gem) && !gem->m_moving &&
+            !gem->hasPreBomb()) {
             candidates.push_back(i);
         }
     }

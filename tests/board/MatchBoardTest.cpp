@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FourStackedLowestLanded", {"2", "2", "2", "2"}, {}, cell(3, 0), {{cell(3, 0), 22}}},
         LandingCase{"FourSideBySide", {"3333"}, {}, cell(0, 3), {{cell(0, 3), 13}}},
         LandingCase{"Five", {"44444"}, {}, cell(0, 2), {{cell(0, 2), 47}}},
+        LandingCase{"FiveStacked", {"4", "4", "4", "4", "4"}, {}, cell(4, 0), {{cell(4, 0), 47}}},
         LandingCase{"LOnItsCorner", {"5..", "5..", "555"}, {}, cell(0, 0), {{cell(2, 0), 35}}},
         LandingCase{"T", {"666", ".6.", ".6."}, {}, cell(2, 1), {{cell(0, 1), 36}}},
         LandingCase{"TwoCrossings",
