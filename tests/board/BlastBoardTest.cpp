@@ -91,9 +91,8 @@ protected:
     // level is paused, so that a board without moves is not shuffled; blasts go on.
     void freezeBoard() {
         for (int i = 0; i < BOARD_CELLS; ++i) {
-            m_base->block(i)->setCode(
-                board::makeBlock(BOTTOM_ROPE, ROPE_UP | ROPE_RIGHT | ROPE_DOWN | ROPE_LEFT));
-            setGem(i, (board::rowOf(i) + board::colOf(i)) % 2 == 0 ? 1 : 3);
+            m_base->block(i)->setCode(rules_test::kFrozenBlock);
+            setGem(i, rules_test::checkerColour(i, 1, 3));
         }
         for (int i : kColourTwo) {
             setGem(i, 2);

@@ -4,6 +4,7 @@
 // per column. A digit is a plain gem of that colour, '.' an empty entry; rows not given are
 // empty.
 
+#include "game/board/BoardCodes.h"
 #include "game/board/GameEnums.h"
 
 #include <array>
@@ -29,6 +30,16 @@ inline Codes codesFromRows(std::initializer_list<std::string> rows) {
 
 constexpr int cell(int row, int col) {
     return row * BOARD_COLS + col;
+}
+
+// An ordinary cell with a rope on every edge: its piece matches but never moves, so a board
+// of them keeps every piece where a test put it.
+constexpr int kFrozenBlock =
+    board::makeBlock(BOTTOM_ROPE, ROPE_UP | ROPE_RIGHT | ROPE_DOWN | ROPE_LEFT);
+
+// Colour of a checkerboard of two colours: no line anywhere.
+constexpr int checkerColour(int index, int even, int odd) {
+    return (board::rowOf(index) + board::colOf(index)) % 2 == 0 ? even : odd;
 }
 
 } // namespace rules_test

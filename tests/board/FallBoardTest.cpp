@@ -117,6 +117,19 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"BelowLeft", {"", "", "...S.S...", "....S...."}, cell(3, 3)}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// A destroyed piece leaves its cell busy for 0.5 s: the piece above does not fall in yet.
+TEST_F(FallBoardTest, PieceWaitsOverTheCellOfAPieceJustDestroyed) {
+    setGem(cell(8, 4), 2);
+    setGem(cell(9, 4), 3);
+    m_logic->Bomb(cell(9, 4), -1, true);
+    ASSERT_EQ(code(cell(9, 4)), 0);
+    m_logic->checkGemMove(cell(8, 4));
+    EXPECT_EQ(code(cell(8, 4)), 2);
+    m_base->gem(cell(9, 4))->update(0.5f);
+    m_logic->checkGemMove(cell(8, 4));
+    EXPECT_EQ(code(cell(9, 4)), 2);
+}
+
 // -- doors
 
 struct DoorCase {
