@@ -9,13 +9,12 @@
 #include "game/board/GameLogic.h"
 
 void GameLogic::DoSpecialBomb(SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell, float delay) {
-    auto* bomb = new SpecialBomb();
+    auto bomb = engine::make_ref<SpecialBomb>();
     bomb->type = type;
     bomb->color = colour;
     bomb->pos = cell;
     bomb->delay = delay;
-    m_specialBombs.emplace_back(bomb);
-    bomb->release();
+    m_specialBombs.push_back(std::move(bomb));
 }
 
 void GameLogic::updateSpecialBombs(float dt) {

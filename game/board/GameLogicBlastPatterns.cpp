@@ -28,9 +28,8 @@ std::vector<int> colourTargets(const GameBase* base, int cell, int colour) {
 
 // The piece on `cell` becomes `code` as its spark arrives and goes off `bombDelay` later.
 void queueCreation(GameBase* base, int cell, int code, float flight, float bombDelay) {
-    auto* record = new DelayGemCreate(cell, code, flight, bombDelay);
-    base->m_delayGemCreates.emplace_back(record);
-    record->release();
+    base->m_delayGemCreates.push_back(
+        engine::make_ref<DelayGemCreate>(cell, code, flight, bombDelay));
 }
 
 } // namespace

@@ -36,11 +36,10 @@ void GameLogic::hatchEgg(int cell, GEM_COLOR colour) {
 }
 
 void GameLogic::queueBees(GEM_COLOR colour) {
-    auto* bees = new BeeInfos();
+    auto bees = engine::make_ref<BeeInfos>();
     bees->count = kBeesPerBeeGem;
     bees->color = colour;
-    m_bees.emplace_back(bees);
-    bees->release();
+    m_bees.push_back(std::move(bees));
 }
 
 void GameLogic::updateBees() {
