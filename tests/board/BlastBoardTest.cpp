@@ -6,8 +6,8 @@
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameUtils.h"
-#include "tests/board/BoardText.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/board/BoardText.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "engine/base/Random.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "tests/board/BoardText.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/board/BoardText.h"
 
 #include <cstdint>
 #include <set>
