@@ -7,6 +7,12 @@
 
 namespace engine {
 
+ActionManager::TargetActions* ActionManager::actionsOf(const Node* target) const {
+    // The table is keyed by the mutable pointer the actions were added with.
+    auto* table = const_cast<TargetTable<Node*, TargetActions>*>(&m_targets);
+    return table->find(const_cast<Node*>(target));
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         return;
@@ -15,41 +21,54 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     // The target lives at least as long as its actions.
     target->retain();
     action->startWithTarget(target);
-    Entry entry{action, target, paused, false};
+    TargetActions& actions = m_targets.obtain(target);
+    if (!actions.target) {
+        actions.target = target;
+        // Nodes mostly run a few actions: one allocation, not one per doubling.
+        actions.actions.reserve(4);
+    }
+    ++m_running;
     if (m_updating) {
-        m_pending.push_back(entry);
+        actions.pending.push_back(Entry{action, target, paused, false});
+        settle(actions);
     } else {
-        m_entries.push_back(entry);
+        actions.actions.push_back(Entry{action, target, paused, false});
     }
 }
 
 void ActionManager::markRemoved(Entry& entry) {
     if (!entry.removed) {
         entry.removed = true;
+        --m_running;
         // A stopped action lets go of its target, so a running sequence sees it and ends.
         entry.action->stop();
     }
 }
 
 void ActionManager::removeAction(Action* action) {
-    forEachEntry([&](Entry& entry) {
+    // An action runs on the target it was last started with.
+    TargetActions* actions = action ? actionsOf(action->getOriginalTarget()) : nullptr;
+    if (!actions) {
+        return;
+    }
+    forEachEntry(*actions, [&](Entry& entry) {
         if (entry.action == action) {
             markRemoved(entry);
         }
     });
-    if (!m_updating) {
-        compact();
-    }
+    settle(*actions);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (auto* list : {&m_entries, &m_pending}) {
+    TargetActions* actions = actionsOf(target);
+    if (!actions) {
+        return;
+    }
+    for (auto* list : {&actions->actions, &actions->pending}) {
         for (Entry& entry : *list) {
-            if (!entry.removed && entry.target == target && entry.action->getTag() == tag) {
+            if (!entry.removed && entry.action->getTag() == tag) {
                 markRemoved(entry);
-                if (!m_updating) {
-                    compact();
-                }
+                settle(*actions);
                 return;
             }
         }
@@ -57,39 +76,37 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    forEachEntry([&](Entry& entry) {
-        if (entry.target == target && entry.action->getTag() == tag) {
-            markRemoved(entry);
-        }
-    });
-    if (!m_updating) {
-        compact();
+    if (TargetActions* actions = actionsOf(target)) {
+        forEachEntry(*actions, [&](Entry& entry) {
+            if (entry.action->getTag() == tag) {
+                markRemoved(entry);
+            }
+        });
+        settle(*actions);
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    forEachEntry([&](Entry& entry) {
-        if (entry.target == target) {
-            markRemoved(entry);
-        }
-    });
-    if (!m_updating) {
-        compact();
+    if (TargetActions* actions = actionsOf(target)) {
+        forEachEntry(*actions, [&](Entry& entry) { markRemoved(entry); });
+        settle(*actions);
     }
 }
 
 void ActionManager::removeAllActions() {
-    forEachEntry([&](Entry& entry) { markRemoved(entry); });
-    if (!m_updating) {
-        compact();
-    }
+    m_targets.forEachInOrder([&](TargetActions& actions) {
+        forEachEntry(actions, [&](Entry& entry) { markRemoved(entry); });
+        settle(actions);
+    });
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (const auto* list : {&m_entries, &m_pending}) {
-        for (const Entry& entry : *list) {
-            if (!entry.removed && entry.target == target && entry.action->getTag() == tag) {
-                return entry.action;
+    if (const TargetActions* actions = actionsOf(target)) {
+        for (const auto* list : {&actions->actions, &actions->pending}) {
+            for (const Entry& entry : *list) {
+                if (!entry.removed && entry.action->getTag() == tag) {
+                    return entry.action;
+                }
             }
         }
     }
@@ -98,72 +115,96 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     std::size_t count = 0;
-    for (const auto* list : {&m_entries, &m_pending}) {
-        for (const Entry& entry : *list) {
-            count += (!entry.removed && entry.target == target) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-std::size_t ActionManager::getNumberOfRunningActions() const {
-    std::size_t count = 0;
-    for (const auto* list : {&m_entries, &m_pending}) {
-        for (const Entry& entry : *list) {
-            count += entry.removed ? 0 : 1;
+    if (const TargetActions* actions = actionsOf(target)) {
+        for (const auto* list : {&actions->actions, &actions->pending}) {
+            for (const Entry& entry : *list) {
+                count += entry.removed ? 0 : 1;
+            }
         }
     }
     return count;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    setTargetPaused(target, true);
+    if (TargetActions* actions = actionsOf(target)) {
+        forEachEntry(*actions, [](Entry& entry) { entry.paused = true; });
+    }
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    setTargetPaused(target, false);
-}
-
-void ActionManager::setTargetPaused(Node* target, bool paused) {
-    forEachEntry([&](Entry& entry) {
-        if (entry.target == target) {
-            entry.paused = paused;
-        }
-    });
+    if (TargetActions* actions = actionsOf(target)) {
+        forEachEntry(*actions, [](Entry& entry) { entry.paused = false; });
+    }
 }
 
 void ActionManager::update(float dt) {
     m_updating = true;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        Entry& entry = m_entries[i];
-        if (entry.removed || entry.paused) {
-            continue;
+    // A target's running entries do not move until the frame ends: additions wait in
+    // `pending` and removals only mark.
+    m_targets.forEachInOrder([&](TargetActions& actions) {
+        const std::size_t count = actions.actions.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry& entry = actions.actions[i];
+            if (entry.removed || entry.paused) {
+                continue;
+            }
+            Action* action = entry.action;
+            action->step(dt);
+            // The step may have removed this entry (a call-back stopping its own action).
+            if (!entry.removed && action->isDone()) {
+                markRemoved(entry);
+            }
+            if (entry.removed) {
+                settle(actions);
+            }
         }
-        Action* action = entry.action;
-        action->step(dt);
-        // The step may have removed this entry (a call-back stopping its own action).
-        if (!m_entries[i].removed && action->isDone()) {
-            action->stop();
-            m_entries[i].removed = true;
-        }
-    }
+    });
     m_updating = false;
-    compact();
-    m_entries.insert(m_entries.end(), m_pending.begin(), m_pending.end());
-    m_pending.clear();
-    compact();
+    std::vector<TargetActions*> touched;
+    touched.swap(m_touched);
+    std::vector<Entry> released;
+    for (TargetActions* actions : touched) {
+        tidy(*actions, released);
+    }
+    release(released);
 }
 
-void ActionManager::compact() {
-    // Releasing may delete a node whose clean-up calls back in here, so detach first.
-    std::vector<Entry> removed;
-    for (auto* list : {&m_entries, &m_pending}) {
-        auto it = std::stable_partition(list->begin(), list->end(),
-                                        [](const Entry& e) { return !e.removed; });
-        removed.insert(removed.end(), it, list->end());
-        list->erase(it, list->end());
+void ActionManager::settle(TargetActions& actions) {
+    if (m_updating) {
+        if (!actions.touched) {
+            actions.touched = true;
+            m_touched.push_back(&actions);
+        }
+        return;
     }
-    for (Entry& entry : removed) {
+    std::vector<Entry> released;
+    tidy(actions, released);
+    release(released);
+}
+
+void ActionManager::tidy(TargetActions& actions, std::vector<Entry>& released) {
+    auto takeRemoved = [&released](const Entry& entry) {
+        if (entry.removed) {
+            released.push_back(entry);
+        }
+        return entry.removed;
+    };
+    std::erase_if(actions.actions, takeRemoved);
+    for (const Entry& entry : actions.pending) {
+        if (!takeRemoved(entry)) {
+            actions.actions.push_back(entry);
+        }
+    }
+    actions.pending.clear();
+    actions.touched = false;
+    if (actions.actions.empty()) {
+        m_targets.erase(actions.target);
+    }
+}
+
+void ActionManager::release(std::vector<Entry>& released) {
+    // After the lists are whole: releasing may delete a node whose clean-up calls back in here.
+    for (Entry& entry : released) {
         entry.action->release();
         entry.target->release();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/TargetTable.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -10,6 +12,10 @@ class Node;
 
 // Owns the running actions and advances them once per frame. Actions added during a frame
 // start advancing in the next frame.
+//
+// Actions are kept per target, so adding, pausing and removing cost what the node runs, not
+// what the scene runs. A frame visits targets in the order they were first given an action,
+// each target's actions in the order added.
 class ActionManager {
 public:
     void addAction(Action* action, Node* target, bool paused);
@@ -20,7 +26,7 @@ public:
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
-    std::size_t getNumberOfRunningActions() const;
+    std::size_t getNumberOfRunningActions() const { return m_running; }
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
@@ -30,24 +36,35 @@ public:
 private:
     struct Entry {
         Action* action;
-        Node* target;
+        Node* target; // retained with the action
         bool paused;
         bool removed;
     };
-    // Visits running and pending entries alike.
-    template <class Fn> void forEachEntry(Fn fn) {
-        for (auto* list : {&m_entries, &m_pending}) {
+    struct TargetActions {
+        Node* target = nullptr;
+        std::vector<Entry> actions;
+        std::vector<Entry> pending; // added during the running frame
+        bool touched = false;       // listed in m_touched
+    };
+    // Visits a target's running and pending entries alike.
+    template <class Fn> static void forEachEntry(TargetActions& actions, Fn fn) {
+        for (auto* list : {&actions.actions, &actions.pending}) {
             for (Entry& entry : *list) {
                 fn(entry);
             }
         }
     }
-    void setTargetPaused(Node* target, bool paused);
+    TargetActions* actionsOf(const Node* target) const;
     void markRemoved(Entry& entry);
-    void compact();
+    // Frees the target's removed entries now, or after the frame when one is running.
+    void settle(TargetActions& actions);
+    // Takes removed entries out (into `released`) and merges pending ones.
+    void tidy(TargetActions& actions, std::vector<Entry>& released);
+    static void release(std::vector<Entry>& released);
 
-    std::vector<Entry> m_entries;
-    std::vector<Entry> m_pending;
+    TargetTable<Node*, TargetActions> m_targets;
+    std::vector<TargetActions*> m_touched;
+    std::size_t m_running = 0; // entries not removed
     bool m_updating = false;
 };
 

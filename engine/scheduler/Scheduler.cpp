@@ -11,44 +11,92 @@ constexpr double TIME_EPSILON = 1e-5;
 constexpr unsigned int MAX_CATCH_UP_RUNS = 64;
 } // namespace
 
+// -- per-frame updates ------------------------------------------------------------------------
+
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
-    auto update = [&](std::vector<UpdateEntry>& list) {
-        for (UpdateEntry& entry : list) {
-            if (entry.target == target && !entry.removed) {
-                entry.priority = priority;
-                entry.callback = callback;
-                return true;
+    if (auto it = m_updateOf.find(target); it != m_updateOf.end()) {
+        UpdateList::iterator entry = it->second;
+        entry->callback = std::move(callback);
+        if (entry->priority != priority) {
+            entry->priority = priority;
+            // The running frame keeps its order; the new place counts from the next one.
+            if (m_updating) {
+                m_movedUpdates.push_back(entry);
+            } else {
+                placeUpdate(entry);
             }
         }
-        return false;
-    };
-    if (update(m_updates) || update(m_pendingUpdates)) {
         return;
     }
-    UpdateEntry entry{target, priority, paused, false, std::move(callback), m_nextOrder++};
+    UpdateList& list = m_updates[priority];
+    list.push_back(UpdateEntry{target, priority, paused, false, m_updating, priority,
+                               std::move(callback), m_nextOrder++});
+    UpdateList::iterator entry = std::prev(list.end());
+    m_updateOf.emplace(target, entry);
     if (m_updating) {
-        m_pendingUpdates.push_back(std::move(entry));
-    } else {
-        m_updates.push_back(std::move(entry));
-        mergePending();
+        m_freshUpdates.push_back(entry);
+    }
+}
+
+void Scheduler::placeUpdate(UpdateList::iterator entry) {
+    if (entry->listedPriority == entry->priority) {
+        return;
+    }
+    auto from = m_updates.find(entry->listedPriority);
+    UpdateList& to = m_updates[entry->priority];
+    auto at = to.end();
+    while (at != to.begin() && std::prev(at)->order > entry->order) {
+        --at;
+    }
+    to.splice(at, from->second, entry);
+    entry->listedPriority = entry->priority;
+    if (from->second.empty()) {
+        m_updates.erase(from);
+    }
+}
+
+void Scheduler::eraseUpdate(UpdateList::iterator entry, Leftovers& leftovers) {
+    leftovers.push_back(std::move(entry->callback));
+    auto list = m_updates.find(entry->listedPriority);
+    list->second.erase(entry);
+    if (list->second.empty()) {
+        m_updates.erase(list);
     }
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    forEachUpdate([target](UpdateEntry& entry) {
-        if (entry.target == target) {
-            entry.removed = true;
-        }
-    });
-    if (!m_updating) {
-        compact();
+    auto it = m_updateOf.find(target);
+    if (it == m_updateOf.end()) {
+        return;
     }
+    UpdateList::iterator entry = it->second;
+    m_updateOf.erase(it);
+    entry->removed = true;
+    if (m_updating) {
+        m_removedUpdates.push_back(entry);
+        return;
+    }
+    Leftovers leftovers;
+    eraseUpdate(entry, leftovers);
 }
 
-Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, void* target) {
-    for (auto* list : {&m_timers, &m_pendingTimers}) {
+// -- timers -----------------------------------------------------------------------------------
+
+namespace {
+std::size_t hashOf(const std::string& key) {
+    return std::hash<std::string>{}(key);
+}
+} // namespace
+
+Scheduler::TimerEntry* Scheduler::findTimer(std::size_t keyHash, const std::string& key,
+                                            void* target) {
+    TimerTarget* timers = m_timerTargets.find(target);
+    if (!timers) {
+        return nullptr;
+    }
+    for (auto* list : {&timers->timers, &timers->pending}) {
         for (TimerEntry& timer : *list) {
-            if (!timer.removed && timer.target == target && timer.key == key) {
+            if (!timer.removed && timer.keyHash == keyHash && timer.key == key) {
                 return &timer;
             }
         }
@@ -57,19 +105,26 @@ Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, void* target
 }
 
 const Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, void* target) const {
-    return const_cast<Scheduler*>(this)->findTimer(key, target);
+    return const_cast<Scheduler*>(this)->findTimer(hashOf(key), key, target);
+}
+
+Scheduler::TimerTarget& Scheduler::timerTarget(void* target) {
+    TimerTarget& timers = m_timerTargets.obtain(target);
+    timers.target = target;
+    return timers;
 }
 
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat,
                          float delay, bool paused, const std::string& key) {
-    if (TimerEntry* existing = findTimer(key, target)) {
+    const std::size_t keyHash = hashOf(key);
+    if (TimerEntry* existing = findTimer(keyHash, key, target)) {
         existing->callback = std::move(callback);
         existing->interval = std::max(0.0f, interval);
         existing->repeat = repeat;
         existing->delay = std::max(0.0f, delay);
         return;
     }
-    TimerEntry timer{target,
+    TimerEntry timer{keyHash,
                      key,
                      std::move(callback),
                      std::max(0.0f, interval),
@@ -81,19 +136,19 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
                      delay <= 0.0f,
                      paused,
                      false};
+    TimerTarget& timers = timerTarget(target);
     if (m_updating) {
-        m_pendingTimers.push_back(std::move(timer));
+        timers.pending.push_back(std::move(timer));
+        settle(timers);
     } else {
-        m_timers.push_back(std::move(timer));
+        timers.timers.push_back(std::move(timer));
     }
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    if (TimerEntry* timer = findTimer(key, target)) {
+    if (TimerEntry* timer = findTimer(hashOf(key), key, target)) {
         timer->removed = true;
-    }
-    if (!m_updating) {
-        compact();
+        settle(*m_timerTargets.find(target));
     }
 }
 
@@ -103,22 +158,84 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     unscheduleUpdate(target);
-    forEachTimer([target](TimerEntry& timer) {
-        if (timer.target == target) {
+    TimerTarget* timers = m_timerTargets.find(target);
+    if (!timers) {
+        return;
+    }
+    for (auto* list : {&timers->timers, &timers->pending}) {
+        for (TimerEntry& timer : *list) {
             timer.removed = true;
         }
-    });
-    if (!m_updating) {
-        compact();
     }
+    settle(*timers);
 }
 
 void Scheduler::unscheduleAll() {
-    forEachUpdate([](UpdateEntry& entry) { entry.removed = true; });
-    forEachTimer([](TimerEntry& timer) { timer.removed = true; });
-    if (!m_updating) {
-        compact();
+    Leftovers leftovers;
+    for (auto& [priority, list] : m_updates) {
+        for (auto entry = list.begin(); entry != list.end(); ++entry) {
+            if (!entry->removed && m_updating) {
+                m_removedUpdates.push_back(entry);
+            }
+            entry->removed = true;
+            if (!m_updating) {
+                leftovers.push_back(std::move(entry->callback));
+            }
+        }
     }
+    m_updateOf.clear();
+    if (!m_updating) {
+        m_updates.clear();
+    }
+    m_timerTargets.forEachInOrder([&](TimerTarget& timers) {
+        for (auto* list : {&timers.timers, &timers.pending}) {
+            for (TimerEntry& timer : *list) {
+                timer.removed = true;
+                if (!m_updating) {
+                    leftovers.push_back(std::move(timer.callback));
+                }
+            }
+        }
+        if (m_updating) {
+            settle(timers);
+        }
+    });
+    if (!m_updating) {
+        m_timerTargets.clear();
+    }
+}
+
+void Scheduler::settle(TimerTarget& timers) {
+    if (m_updating) {
+        if (!timers.touched) {
+            timers.touched = true;
+            m_touchedTargets.push_back(&timers);
+        }
+        return;
+    }
+    Leftovers leftovers;
+    tidyTimers(timers, leftovers);
+}
+
+void Scheduler::tidyTimers(TimerTarget& timers, Leftovers& leftovers) {
+    auto takeRemoved = [&leftovers](TimerEntry& timer) {
+        if (timer.removed) {
+            leftovers.push_back(std::move(timer.callback));
+        }
+        return timer.removed;
+    };
+    std::erase_if(timers.timers, takeRemoved);
+    for (TimerEntry& timer : timers.pending) {
+        if (!takeRemoved(timer)) {
+            timers.timers.push_back(std::move(timer));
+        }
+    }
+    timers.pending.clear();
+    timers.touched = false;
+    if (!timers.timers.empty()) {
+        return;
+    }
+    m_timerTargets.erase(timers.target);
 }
 
 void Scheduler::pauseTarget(void* target) {
@@ -130,27 +247,28 @@ void Scheduler::resumeTarget(void* target) {
 }
 
 void Scheduler::setTargetPaused(void* target, bool paused) {
-    forEachUpdate([target, paused](UpdateEntry& entry) {
-        if (entry.target == target) {
-            entry.paused = paused;
+    if (auto it = m_updateOf.find(target); it != m_updateOf.end()) {
+        it->second->paused = paused;
+    }
+    if (TimerTarget* timers = m_timerTargets.find(target)) {
+        for (auto* list : {&timers->timers, &timers->pending}) {
+            for (TimerEntry& timer : *list) {
+                timer.paused = paused;
+            }
         }
-    });
-    forEachTimer([target, paused](TimerEntry& timer) {
-        if (timer.target == target) {
-            timer.paused = paused;
-        }
-    });
+    }
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
-    for (const UpdateEntry& entry : m_updates) {
-        if (entry.target == target && !entry.removed) {
-            return entry.paused;
-        }
+    // Entries that join after the running frame do not count yet.
+    if (auto it = m_updateOf.find(target); it != m_updateOf.end() && !it->second->fresh) {
+        return it->second->paused;
     }
-    for (const TimerEntry& timer : m_timers) {
-        if (timer.target == target && !timer.removed) {
-            return timer.paused;
+    if (const TimerTarget* timers = m_timerTargets.find(target)) {
+        for (const TimerEntry& timer : timers->timers) {
+            if (!timer.removed) {
+                return timer.paused;
+            }
         }
     }
     return false;
@@ -230,46 +348,54 @@ void Scheduler::update(float frameDt) {
     }
 
     m_updating = true;
-    std::stable_sort(
-        m_updates.begin(), m_updates.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
-            return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
-        });
-    for (std::size_t i = 0; i < m_updates.size(); ++i) {
-        if (!m_updates[i].removed && !m_updates[i].paused) {
-            // Copy: the call-back may replace itself.
-            Callback callback = m_updates[i].callback;
-            callback(static_cast<float>(dt));
+    // Entries added meanwhile go to the lists' ends (std::list and std::map keep their
+    // iterators) and are skipped as fresh; removed ones stay in place until the frame ends.
+    for (auto& [priority, list] : m_updates) {
+        for (UpdateEntry& entry : list) {
+            if (!entry.removed && !entry.paused && !entry.fresh) {
+                // Copy: the call-back may replace itself.
+                Callback callback = entry.callback;
+                callback(static_cast<float>(dt));
+            }
         }
     }
-    for (std::size_t i = 0; i < m_timers.size(); ++i) {
-        if (!m_timers[i].removed && !m_timers[i].paused) {
-            TimerEntry& timer = m_timers[i];
+    // Targets added meanwhile go to the order's end with pending timers only, and a target's
+    // running timers do not move until the frame ends.
+    m_timerTargets.forEachInOrder([&](TimerTarget& timers) {
+        for (std::size_t i = 0; i < timers.timers.size(); ++i) {
+            TimerEntry& timer = timers.timers[i];
+            if (timer.removed || timer.paused) {
+                continue;
+            }
             runTimer(timer, dt);
+            if (timer.removed) {
+                settle(timers);
+            }
         }
-    }
+    });
     m_updating = false;
-    compact();
-    mergePending();
+    tidyAfterFrame();
 }
 
-void Scheduler::mergePending() {
-    for (UpdateEntry& entry : m_pendingUpdates) {
-        if (!entry.removed) {
-            m_updates.push_back(std::move(entry));
-        }
+void Scheduler::tidyAfterFrame() {
+    Leftovers leftovers;
+    for (UpdateList::iterator entry : m_freshUpdates) {
+        entry->fresh = false;
     }
-    m_pendingUpdates.clear();
-    for (TimerEntry& timer : m_pendingTimers) {
-        if (!timer.removed) {
-            m_timers.push_back(std::move(timer));
-        }
+    m_freshUpdates.clear();
+    for (UpdateList::iterator entry : m_movedUpdates) {
+        placeUpdate(entry);
     }
-    m_pendingTimers.clear();
-}
-
-void Scheduler::compact() {
-    std::erase_if(m_updates, [](const UpdateEntry& e) { return e.removed; });
-    std::erase_if(m_timers, [](const TimerEntry& t) { return t.removed; });
+    m_movedUpdates.clear();
+    for (UpdateList::iterator entry : m_removedUpdates) {
+        eraseUpdate(entry, leftovers);
+    }
+    m_removedUpdates.clear();
+    std::vector<TimerTarget*> touched;
+    touched.swap(m_touchedTargets);
+    for (TimerTarget* timers : touched) {
+        tidyTimers(*timers, leftovers);
+    }
 }
 
 } // namespace engine

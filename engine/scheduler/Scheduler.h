@@ -1,9 +1,14 @@
 #pragma once
 
+#include "engine/base/TargetTable.h"
+
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -14,6 +19,11 @@ constexpr unsigned int REPEAT_FOREVER = 0xffffffffu;
 // Everything runs on the main thread inside `update(dt)`; entries added while a frame runs
 // start in the next frame, so a call-back scheduled at time t with delay d first runs in the
 // frame in which t + d is reached.
+//
+// Entries are kept per target, so scheduling, pausing and removing cost what the target holds,
+// not what the scene holds. A frame runs updates by priority (then by when first scheduled),
+// then timers target by target in the order the targets were first scheduled, each target's in
+// the order scheduled.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -53,11 +63,14 @@ private:
         int priority;
         bool paused;
         bool removed;
+        bool fresh; // scheduled during the running frame: first runs in the next one
+        int listedPriority; // the key of the list that holds it
         Callback callback;
-        std::uint64_t order;
+        std::uint64_t order; // when first scheduled: the order within a priority
     };
+    using UpdateList = std::list<UpdateEntry>;
     struct TimerEntry {
-        void* target;
+        std::size_t keyHash; // compared before the key itself
         std::string key;
         Callback callback;
         double interval;
@@ -70,33 +83,43 @@ private:
         bool paused;
         bool removed;
     };
+    // The timers of one target, in the order they were scheduled.
+    struct TimerTarget {
+        void* target = nullptr;
+        std::vector<TimerEntry> timers;
+        std::vector<TimerEntry> pending; // scheduled during the running frame
+        bool touched = false;            // listed in m_touchedTargets
+    };
+    // Call-backs a tidy-up takes out of the lists. They are dropped only once the lists are
+    // whole again, because dropping one may release a node that calls back in here.
+    using Leftovers = std::vector<Callback>;
 
-    // Visits running and pending entries alike.
-    template <class Fn> void forEachUpdate(Fn fn) {
-        for (auto* list : {&m_updates, &m_pendingUpdates}) {
-            for (UpdateEntry& entry : *list) {
-                fn(entry);
-            }
-        }
-    }
-    template <class Fn> void forEachTimer(Fn fn) {
-        for (auto* list : {&m_timers, &m_pendingTimers}) {
-            for (TimerEntry& timer : *list) {
-                fn(timer);
-            }
-        }
-    }
+    TimerEntry* findTimer(std::size_t keyHash, const std::string& key, void* target);
+    const TimerEntry* findTimer(const std::string& key, void* target) const;
+    TimerTarget& timerTarget(void* target);
+    // Frees the target's removed timers now, or after the frame when one is running.
+    void settle(TimerTarget& timers);
+    void tidyTimers(TimerTarget& timers, Leftovers& leftovers);
+    // Settles what changed during the frame.
+    void tidyAfterFrame();
+    void eraseUpdate(UpdateList::iterator entry, Leftovers& leftovers);
+    // Puts an update entry in the list of its priority, by the order first scheduled.
+    void placeUpdate(UpdateList::iterator entry);
     void setTargetPaused(void* target, bool paused);
     void runTimer(TimerEntry& timer, double dt);
-    void mergePending();
-    void compact();
-    TimerEntry* findTimer(const std::string& key, void* target);
-    const TimerEntry* findTimer(const std::string& key, void* target) const;
 
-    std::vector<UpdateEntry> m_updates;
-    std::vector<UpdateEntry> m_pendingUpdates;
-    std::vector<TimerEntry> m_timers;
-    std::vector<TimerEntry> m_pendingTimers;
+    // Per-frame updates by priority; the index finds a target's live entry.
+    std::map<int, UpdateList> m_updates;
+    std::unordered_map<void*, UpdateList::iterator> m_updateOf;
+    // Entries changed during the frame, settled after it.
+    std::vector<UpdateList::iterator> m_freshUpdates;
+    std::vector<UpdateList::iterator> m_removedUpdates;
+    std::vector<UpdateList::iterator> m_movedUpdates;
+
+    // Timers by target; the frame visits targets in the order they were first scheduled.
+    TargetTable<void*, TimerTarget> m_timerTargets;
+    std::vector<TimerTarget*> m_touchedTargets;
+
     bool m_updating = false;
     std::uint64_t m_nextOrder = 0;
     float m_timeScale = 1.0f;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -167,6 +168,31 @@ TEST_F(ActionTimingTest, ShowHideAndEasingEndOnTarget) {
     EXPECT_FLOAT_EQ(node->getScale(), 0.5f);
     EXPECT_EQ(node->getOpacity(), 128);
     EXPECT_FALSE(node->isVisible());
+}
+
+TEST_F(ActionTimingTest, TargetsStepInTheOrderFirstGivenAnActionTheirActionsInOrder) {
+    Node* first = addNode();
+    Node* second = addNode();
+    std::vector<std::string> calls;
+    auto record = [&calls](const char* name) {
+        return CallFunc::create([&calls, name] { calls.emplace_back(name); });
+    };
+    first->runAction(record("first.a"));
+    second->runAction(record("second.a"));
+    first->runAction(record("first.b"));
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first.a", "first.b", "second.a"}));
+}
+
+TEST_F(ActionTimingTest, CallBackStoppingAnotherNodeStopsItInTheSameFrame) {
+    Node* stopper = addNode();
+    Node* other = addNode();
+    // The stopper steps first: it was given an action first.
+    stopper->runAction(CallFunc::create([&] { other->stopAllActions(); }));
+    other->runAction(MoveBy::create(1, {60, 0}));
+    step();
+    EXPECT_FLOAT_EQ(other->getPositionX(), 0);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionTimingTest, NodeOutsideTheRunningSceneHoldsItsActions) {

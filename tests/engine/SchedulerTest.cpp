@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -123,6 +124,56 @@ TEST_F(SchedulerTest, RemovedNodeStopsItsSchedules) {
     node->removeFromParent();
     step(3);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SchedulerTest, IntervalTimerCatchesUpSeveralRunsAfterALongFrame) {
+    Node* node = addNode();
+    std::vector<float> sinceLast;
+    node->schedule([&](float dt) { sinceLast.push_back(dt); }, 0.1f, "tick");
+    Director::getInstance()->mainLoop(0.35f);
+    // Three whole intervals fit in the long frame; each run is told one interval passed.
+    ASSERT_EQ(sinceLast.size(), 3u);
+    for (float dt : sinceLast) {
+        EXPECT_NEAR(dt, 0.1f, 1e-4f);
+    }
+    // The 0.05 s left over counts toward the next run.
+    Director::getInstance()->mainLoop(0.05f);
+    EXPECT_EQ(sinceLast.size(), 4u);
+}
+
+TEST_F(SchedulerTest, TargetsRunInTheOrderFirstScheduledTheirTimersInOrder) {
+    Node* first = addNode();
+    Node* second = addNode();
+    std::vector<std::string> runs;
+    auto record = [&runs](const char* name) {
+        return [&runs, name](float) { runs.emplace_back(name); };
+    };
+    first->schedule(record("first.a"), 0.0f, "a");
+    second->schedule(record("second.a"), 0.0f, "a");
+    first->schedule(record("first.b"), 0.0f, "b");
+    step();
+    EXPECT_EQ(runs, (std::vector<std::string>{"first.a", "first.b", "second.a"}));
+}
+
+TEST_F(SchedulerTest, CallBackRemovingOtherNodesStopsThemInTheSameFrame) {
+    // The earlier node has already run in this frame; the later one must not.
+    RefPtr<Node> earlier = addNode();
+    Node* remover = addNode();
+    RefPtr<Node> later = addNode();
+    int earlierRuns = 0, laterRuns = 0;
+    earlier->schedule([&](float) { ++earlierRuns; }, 0.0f, "tick");
+    remover->scheduleOnce(
+        [&](float) {
+            earlier->removeFromParent();
+            later->removeFromParent();
+        },
+        0.0f, "remove");
+    later->schedule([&](float) { ++laterRuns; }, 0.0f, "tick");
+    step(3);
+    EXPECT_EQ(earlierRuns, 1);
+    EXPECT_EQ(laterRuns, 0);
+    EXPECT_FALSE(earlier->isScheduled("tick"));
+    EXPECT_FALSE(later->isScheduled("tick"));
 }
 
 } // namespace
