@@ -160,11 +160,11 @@ void ActionManager::update(float dt) {
         }
     });
     m_updating = false;
-    std::vector<TargetActions*> touched;
+    std::vector<Node*> touched;
     touched.swap(m_touched);
     std::vector<Entry> released;
-    for (TargetActions* actions : touched) {
-        tidy(*actions, released);
+    for (Node* target : touched) {
+        tidy(*actionsOf(target), released);
     }
     release(released);
 }
@@ -173,7 +173,7 @@ void ActionManager::settle(TargetActions& actions) {
     if (m_updating) {
         if (!actions.touched) {
             actions.touched = true;
-            m_touched.push_back(&actions);
+            m_touched.push_back(actions.target);
         }
         return;
     }

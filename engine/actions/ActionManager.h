@@ -63,7 +63,7 @@ private:
     static void release(std::vector<Entry>& released);
 
     TargetTable<Node*, TargetActions> m_targets;
-    std::vector<TargetActions*> m_touched;
+    std::vector<Node*> m_touched; // targets to tidy after the frame
     std::size_t m_running = 0; // entries not removed
     bool m_updating = false;
 };

@@ -124,18 +124,18 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
         existing->delay = std::max(0.0f, delay);
         return;
     }
-    TimerEntry timer{keyHash,
-                     key,
-                     std::move(callback),
-                     std::max(0.0f, interval),
+    TimerEntry timer{std::max(0.0f, interval),
                      std::max(0.0f, delay),
+                     0.0,
+                     0.0,
                      repeat,
                      0,
-                     0.0,
-                     0.0,
                      delay <= 0.0f,
                      paused,
-                     false};
+                     false,
+                     keyHash,
+                     key,
+                     std::move(callback)};
     TimerTarget& timers = timerTarget(target);
     if (m_updating) {
         timers.pending.push_back(std::move(timer));
@@ -209,7 +209,7 @@ void Scheduler::settle(TimerTarget& timers) {
     if (m_updating) {
         if (!timers.touched) {
             timers.touched = true;
-            m_touchedTargets.push_back(&timers);
+            m_touchedTargets.push_back(timers.target);
         }
         return;
     }
@@ -391,10 +391,10 @@ void Scheduler::tidyAfterFrame() {
         eraseUpdate(entry, leftovers);
     }
     m_removedUpdates.clear();
-    std::vector<TimerTarget*> touched;
+    std::vector<void*> touched;
     touched.swap(m_touchedTargets);
-    for (TimerTarget* timers : touched) {
-        tidyTimers(*timers, leftovers);
+    for (void* target : touched) {
+        tidyTimers(*m_timerTargets.find(target), leftovers);
     }
 }
 

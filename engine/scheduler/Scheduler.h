@@ -69,19 +69,20 @@ private:
         std::uint64_t order; // when first scheduled: the order within a priority
     };
     using UpdateList = std::list<UpdateEntry>;
-    struct TimerEntry {
-        std::size_t keyHash; // compared before the key itself
-        std::string key;
-        Callback callback;
+    // What every frame reads comes first, in one cache line; the key and call-back after it.
+    struct alignas(64) TimerEntry {
         double interval;
         double delay;
-        unsigned int repeat;
-        unsigned int timesRun;
         double elapsed;
         double sinceLast;
+        unsigned int repeat;
+        unsigned int timesRun;
         bool delayDone;
         bool paused;
         bool removed;
+        std::size_t keyHash; // compared before the key itself
+        std::string key;
+        Callback callback;
     };
     // The timers of one target, in the order they were scheduled.
     struct TimerTarget {
@@ -118,7 +119,7 @@ private:
 
     // Timers by target; the frame visits targets in the order they were first scheduled.
     TargetTable<void*, TimerTarget> m_timerTargets;
-    std::vector<TimerTarget*> m_touchedTargets;
+    std::vector<void*> m_touchedTargets; // targets to tidy after the frame
 
     bool m_updating = false;
     std::uint64_t m_nextOrder = 0;
