@@ -64,7 +64,7 @@ private:
 
     TargetTable<Node*, TargetActions> m_targets;
     std::vector<Node*> m_touched; // targets to tidy after the frame
-    std::size_t m_running = 0; // entries not removed
+    std::size_t m_running = 0;    // entries not removed
     bool m_updating = false;
 };
 

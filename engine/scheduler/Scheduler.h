@@ -63,7 +63,7 @@ private:
         int priority;
         bool paused;
         bool removed;
-        bool fresh; // scheduled during the running frame: first runs in the next one
+        bool fresh;         // scheduled during the running frame: first runs in the next one
         int listedPriority; // the key of the list that holds it
         Callback callback;
         std::uint64_t order; // when first scheduled: the order within a priority

@@ -157,9 +157,9 @@ TEST_F(SchedulerTest, TargetsRunInTheOrderFirstScheduledTheirTimersInOrder) {
 
 TEST_F(SchedulerTest, CallBackRemovingOtherNodesStopsThemInTheSameFrame) {
     // The earlier node has already run in this frame; the later one must not.
-    RefPtr<Node> earlier = addNode();
+    RefPtr<Node> earlier(addNode());
     Node* remover = addNode();
-    RefPtr<Node> later = addNode();
+    RefPtr<Node> later(addNode());
     int earlierRuns = 0, laterRuns = 0;
     earlier->schedule([&](float) { ++earlierRuns; }, 0.0f, "tick");
     remover->scheduleOnce(
