@@ -48,6 +48,40 @@ bool naturalLess(const std::string& a, const std::string& b) {
     return a.size() - i < b.size() - j;
 }
 
+std::string breakName(const std::string& name,
+                      const std::function<bool(const std::string&)>& fits) {
+    std::vector<std::string> pieces;
+    std::size_t dot = name.rfind('.');
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        bool after = name[i] == '_' || name[i] == '-';
+        if (i == dot && i > start) {
+            pieces.push_back(name.substr(start, i - start));
+            start = i;
+        } else if (after) {
+            pieces.push_back(name.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    if (start < name.size()) {
+        pieces.push_back(name.substr(start));
+    }
+    std::string text, line;
+    for (const std::string& piece : pieces) {
+        if (!line.empty() && !fits(line + piece)) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += piece;
+    }
+    return text + line;
+}
+
+std::string sectionTitle(const std::string& place, std::size_t count, const std::string& unit) {
+    std::string where = place.empty() || place == "." ? "the asset folder" : place;
+    return where + " (" + std::to_string(count) + " " + unit + (count == 1 ? "" : "s") + ")";
+}
+
 std::vector<GallerySection> collectGallery(const std::string& root) {
     std::vector<std::string> plists, images;
     std::error_code ec;
@@ -100,7 +134,7 @@ std::vector<GallerySection> collectGallery(const std::string& root) {
                   [](const GalleryItem& a, const GalleryItem& b) {
                       return naturalLess(a.label, b.label);
                   });
-        section.title = plist + " (" + std::to_string(section.items.size()) + " frames)";
+        section.title = sectionTitle(plist, section.items.size(), "frame");
         sections.push_back(std::move(section));
     }
 
@@ -111,11 +145,10 @@ std::vector<GallerySection> collectGallery(const std::string& root) {
         }
         fs::path path(image);
         std::string folder = path.parent_path().generic_string();
-        folders[folder.empty() ? "." : folder].items.push_back(
-            {path.filename().string(), "", image});
+        folders[folder].items.push_back({path.filename().string(), "", image});
     }
     for (auto& [folder, section] : folders) {
-        section.title = folder + " (" + std::to_string(section.items.size()) + " pictures)";
+        section.title = sectionTitle(folder, section.items.size(), "picture");
         sections.push_back(std::move(section));
     }
     return sections;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,13 @@ std::vector<GallerySection> collectGallery(const std::string& root);
 
 // "frame2" before "frame10".
 bool naturalLess(const std::string& a, const std::string& b);
+
+// A picture name in lines that each `fit`: broken after "_" and "-" and before the
+// extension's ".", never inside a word. A piece too long for a line by itself keeps a line.
+std::string breakName(const std::string& name, const std::function<bool(const std::string&)>& fits);
+
+// "plist/Gems.plist (1 frame)", "game/world (12 pictures)"; the asset folder's own files
+// are "the asset folder (1 picture)".
+std::string sectionTitle(const std::string& place, std::size_t count, const std::string& unit);
 
 } // namespace desktop

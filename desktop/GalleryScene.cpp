@@ -7,6 +7,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -24,6 +25,11 @@ constexpr float PICTURE_BOX_WIDTH = 128;
 constexpr float PICTURE_BOX_HEIGHT = 104;
 constexpr float LABEL_WIDTH = 138;
 constexpr float LABEL_FONT_SIZE = 13;
+constexpr float CHECKER_SQUARE = 32;
+constexpr int CHECKER_COLUMNS = 4; // 128 / 32
+constexpr int CHECKER_ROWS = 4;    // the top row is cut at the box's 104
+const Color4F CHECKER_LIGHT{0.62f, 0.64f, 0.70f, 1};
+const Color4F CHECKER_DARK{0.48f, 0.50f, 0.57f, 1};
 
 engine::ui::Text* makeLabel(const std::string& text, float size, const Color4B& color) {
     engine::ui::Text* label = engine::ui::Text::create(text, "", size);
@@ -74,9 +80,16 @@ std::size_t GalleryScene::getItemCount() const {
     return count;
 }
 
+void GalleryScene::onDesignSizeChanged(const Size& design) {
+    Scene::onDesignSizeChanged(design);
+    build();
+}
+
 void GalleryScene::build() {
     const Size design = engine::Director::getInstance()->getDesignResolutionSize();
     setContentSize(design);
+    removeAllChildren();
+    m_pictures.clear();
     m_viewHeight = std::max(0.0f, design.height - HEADER_HEIGHT);
 
     addChild(engine::LayerColor::create(Color4B(28, 32, 44, 255), design.width, design.height));
@@ -110,6 +123,19 @@ void GalleryScene::build() {
             tiles->drawSolidRect(Vec2(left + 3, y + 3),
                                  Vec2(left + CELL_WIDTH - 3, y + CELL_HEIGHT - 3),
                                  Color4F{0.24f, 0.27f, 0.36f, 1});
+            // A light checker behind the picture, so dark and light art both stand out.
+            float boxLeft = left + (CELL_WIDTH - PICTURE_BOX_WIDTH) * 0.5f;
+            float boxBottom = y + CELL_HEIGHT - 8 - PICTURE_BOX_HEIGHT;
+            tiles->drawSolidRect(Vec2(boxLeft, boxBottom),
+                                 Vec2(boxLeft + PICTURE_BOX_WIDTH, boxBottom + PICTURE_BOX_HEIGHT),
+                                 CHECKER_LIGHT);
+            for (int row = 0; row < CHECKER_ROWS; ++row) {
+                for (int col = row % 2; col < CHECKER_COLUMNS; col += 2) {
+                    Vec2 from(boxLeft + col * CHECKER_SQUARE, boxBottom + row * CHECKER_SQUARE);
+                    float top = std::min(from.y + CHECKER_SQUARE, boxBottom + PICTURE_BOX_HEIGHT);
+                    tiles->drawSolidRect(from, Vec2(from.x + CHECKER_SQUARE, top), CHECKER_DARK);
+                }
+            }
             engine::Sprite* sprite =
                 item.frameName.empty() ? engine::Sprite::create(item.picture)
                                        : engine::Sprite::createWithSpriteFrameName(item.frameName);
@@ -135,8 +161,15 @@ void GalleryScene::build() {
             }
             engine::ui::Text* label =
                 makeLabel(item.label, LABEL_FONT_SIZE, Color4B(226, 232, 245, 255));
-            label->setTextAreaSize(Size(LABEL_WIDTH, 0));
+            label->setString(breakName(item.label, [label](const std::string& line) {
+                return engine::ui::FontLibrary::getInstance()->lineWidth(
+                           label->getFontPath(), LABEL_FONT_SIZE, line) <= LABEL_WIDTH;
+            }));
             label->setTextHorizontalAlignment(engine::TextHAlign::CENTER);
+            // A single piece wider than the cell shrinks rather than breaking inside a word.
+            if (float width = label->getContentSize().width; width > LABEL_WIDTH) {
+                label->setScale(LABEL_WIDTH / width);
+            }
             label->setAnchorPoint(Vec2(0.5f, 1));
             label->setPosition(Vec2(left + CELL_WIDTH * 0.5f, y + 38));
             m_content->addChild(label);
@@ -150,6 +183,7 @@ void GalleryScene::build() {
         engine::LayerColor::create(Color4B(14, 16, 24, 255), design.width, HEADER_HEIGHT);
     header->setPosition(Vec2(0, design.height - HEADER_HEIGHT));
     addChild(header, 2);
+    m_header = header;
     engine::ui::Text* heading = makeLabel("Art gallery", 30, Color4B(255, 255, 255, 255));
     heading->enableOutline(Color4B(80, 40, 120, 255), 2);
     heading->setAnchorPoint(Vec2(0, 1));
@@ -163,8 +197,13 @@ void GalleryScene::build() {
     counts->setPosition(Vec2(margin + 6, 8));
     header->addChild(counts);
 
-    engine::log("art gallery: %zu frames, %zu pictures in %zu sections", frames, pictures,
-                m_sections.size());
+    if (!m_loggedCounts) {
+        engine::log("art gallery: %zu frames, %zu pictures in %zu sections", frames, pictures,
+                    m_sections.size());
+        m_loggedCounts = true;
+    }
+    // The same rows stay in view when the window changes height, as far as the ends allow.
+    m_scroll = std::clamp(m_scroll, 0.0f, getMaxScroll());
     placeContent();
 }
 

@@ -14,7 +14,8 @@ namespace desktop {
 
 // A stand-in first screen until the title scene exists: every sprite frame of every sheet and
 // every stand-alone picture of the assets, each labelled with its name, in a grid grouped by
-// sheet and folder. Drag with the mouse or turn the wheel to scroll; the back key quits.
+// sheet and folder. Drag with the mouse or turn the wheel to scroll; the back key quits. It lays
+// itself out again whenever the design size changes (the window was resized).
 class GalleryScene : public engine::Scene {
 public:
     static constexpr int COLUMNS = 5;
@@ -28,6 +29,8 @@ public:
     static GalleryScene* create(const std::string& assetRoot);
     bool init(const std::string& assetRoot);
 
+    void onDesignSizeChanged(const engine::Size& design) override;
+
     // Moves the content up by `dy` design units (down when negative), kept within its ends.
     void scrollBy(float dy);
     float getScroll() const { return m_scroll; }
@@ -37,17 +40,22 @@ public:
     std::size_t getItemCount() const;
     // The picture nodes, one per item, in grid order (tests read their positions).
     const std::vector<engine::Node*>& getPictureNodes() const { return m_pictures; }
+    // The band at the top with the title and the counts.
+    engine::Node* getHeader() const { return m_header; }
 
 private:
+    // Drops the previous layout, if any, and builds one for the current design size.
     void build();
     void placeContent();
 
     std::vector<GallerySection> m_sections;
     engine::Node* m_content = nullptr; // child; y = 0 at its top edge
+    engine::Node* m_header = nullptr;  // child
     std::vector<engine::Node*> m_pictures;
     float m_contentHeight = 0;
     float m_viewHeight = 0;
     float m_scroll = 0;
+    bool m_loggedCounts = false;
 };
 
 } // namespace desktop

@@ -1,5 +1,8 @@
 #include "desktop/Options.h"
 
+#include "engine/backends/sdl/SdlApp.h"
+#include "game/progress/DataManager.h"
+
 #include <charconv>
 #include <filesystem>
 
@@ -7,17 +10,22 @@ namespace desktop {
 
 namespace {
 
+constexpr int MAX_WINDOW_SIDE = 8192;
+constexpr long long MAX_FRAMES = 1000000;
+
 bool parseInt(const std::string& text, long long low, long long high, long long& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out >= low && out <= high;
 }
 
+// "WxH" within the sizes the window accepts (it never shrinks below its minimum size).
 bool parseSize(const std::string& text, int& width, int& height) {
     std::size_t x = text.find('x');
     long long w = 0, h = 0;
-    if (x == std::string::npos || !parseInt(text.substr(0, x), 64, 8192, w) ||
-        !parseInt(text.substr(x + 1), 64, 8192, h)) {
+    if (x == std::string::npos ||
+        !parseInt(text.substr(0, x), engine::sdl::SdlApp::MIN_WINDOW_WIDTH, MAX_WINDOW_SIDE, w) ||
+        !parseInt(text.substr(x + 1), engine::sdl::SdlApp::MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE, h)) {
         return false;
     }
     width = static_cast<int>(w);
@@ -37,18 +45,34 @@ std::string canonical(const std::string& path) {
     return ec ? path : resolved.string();
 }
 
+std::string range(long long low, long long high) {
+    return std::to_string(low) + " to " + std::to_string(high);
+}
+
 } // namespace
 
 std::string usage() {
-    return "usage: match3 [options]\n"
-           "  --data-dir DIR       keep the saved game in DIR (default: the user's data folder)\n"
-           "  --seed N             seed the game's random generator with N\n"
-           "  --level N            start at level N\n"
+    const std::string minWidth = std::to_string(engine::sdl::SdlApp::MIN_WINDOW_WIDTH);
+    const std::string minHeight = std::to_string(engine::sdl::SdlApp::MIN_WINDOW_HEIGHT);
+    return "usage: match3 [options]   (--flag VALUE or --flag=VALUE)\n"
+           "  --data-dir DIR       keep the saved game in DIR, created when missing\n"
+           "                       (default: the user's data folder)\n"
+           "  --seed N             seed the game's random generator with N (0 to 4294967295)\n"
+           "  --level N            start at level N (" +
+           range(1, DataManager::kLevelCount) +
+           ")\n"
            "  --assets DIR         run from the resources in DIR (default: the build's assets)\n"
            "  --screenshot FILE    render the frames, write the window to FILE as PNG, exit\n"
-           "  --frames N           frames to render before the screenshot (default 1)\n"
-           "  --window WxH         window size (default 720x1280, scaled to fit the screen)\n"
+           "  --frames N           frames to render before the screenshot (" +
+           range(1, MAX_FRAMES) +
+           ", default 1)\n"
+           "  --window WxH         window size, " +
+           minWidth + " to " + std::to_string(MAX_WINDOW_SIDE) + " wide and " + minHeight + " to " +
+           std::to_string(MAX_WINDOW_SIDE) +
+           " high\n"
+           "                       (default 720x1280, scaled to fit the screen)\n"
            "  --software           use SDL's software renderer\n"
+           "  --offscreen          draw without a display (with --screenshot)\n"
            "  --help               show this text\n"
            "keys: Escape or Backspace = back; the mouse is the finger\n";
 }
@@ -56,78 +80,91 @@ std::string usage() {
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     ParsedOptions parsed;
     Options& o = parsed.options;
+    std::string& error = parsed.error;
     bool framesGiven = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& flag = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = flag + " needs a value";
+    for (std::size_t i = 0; i < arguments.size() && error.empty(); ++i) {
+        std::string flag = arguments[i];
+        std::optional<std::string> attached; // the value of "--flag=value"
+        if (std::size_t equals = flag.find('='); flag.rfind("--", 0) == 0 && equals != flag.npos) {
+            attached = flag.substr(equals + 1);
+            flag.resize(equals);
+        }
+        // The flag's value into `out`; false with the error set when it is missing or empty.
+        auto value = [&](const std::string& what, std::string& out) {
+            if (attached) {
+                out = *attached;
+            } else if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) {
+                out = arguments[++i];
+            } else {
+                error = flag + " needs " + what;
                 return false;
             }
-            out = arguments[++i];
+            if (out.empty()) {
+                error = flag + " wants " + what + ", not an empty value";
+                return false;
+            }
             return true;
         };
+        auto number = [&](long long low, long long high, long long& out) {
+            std::string text;
+            if (!value("a number", text)) {
+                return false;
+            }
+            if (!parseInt(text, low, high, out)) {
+                error = flag + " wants a whole number from " + range(low, high) + ", not " + text;
+                return false;
+            }
+            return true;
+        };
+        auto toggle = [&](bool& out) {
+            if (attached) {
+                error = flag + " takes no value";
+                return;
+            }
+            out = true;
+        };
         std::string text;
-        long long number = 0;
+        long long n = 0;
         if (flag == "--help" || flag == "-h") {
-            o.help = true;
+            toggle(o.help);
         } else if (flag == "--software") {
-            o.softwareRenderer = true;
+            toggle(o.softwareRenderer);
+        } else if (flag == "--offscreen") {
+            toggle(o.offscreen);
         } else if (flag == "--data-dir") {
-            if (!value(o.dataDir)) {
-                break;
-            }
+            value("a folder", o.dataDir);
         } else if (flag == "--assets") {
-            if (!value(o.assetsDir)) {
-                break;
-            }
+            value("a folder", o.assetsDir);
         } else if (flag == "--screenshot") {
-            if (!value(o.screenshot)) {
-                break;
-            }
+            value("a PNG file name", o.screenshot);
         } else if (flag == "--seed") {
-            if (!value(text)) {
-                break;
+            if (number(0, 0xFFFFFFFFll, n)) {
+                o.seed = static_cast<std::uint32_t>(n);
             }
-            if (!parseInt(text, 0, 0xFFFFFFFFll, number)) {
-                parsed.error = "--seed wants a whole number from 0 to 4294967295, not " + text;
-                break;
-            }
-            o.seed = static_cast<std::uint32_t>(number);
         } else if (flag == "--level") {
-            if (!value(text)) {
-                break;
+            if (number(1, DataManager::kLevelCount, n)) {
+                o.level = static_cast<int>(n);
             }
-            if (!parseInt(text, 1, 100000, number)) {
-                parsed.error = "--level wants a level number, not " + text;
-                break;
-            }
-            o.level = static_cast<int>(number);
         } else if (flag == "--frames") {
-            if (!value(text)) {
-                break;
+            if (number(1, MAX_FRAMES, n)) {
+                o.frames = static_cast<int>(n);
+                framesGiven = true;
             }
-            if (!parseInt(text, 1, 1000000, number)) {
-                parsed.error = "--frames wants a positive number, not " + text;
-                break;
-            }
-            o.frames = static_cast<int>(number);
-            framesGiven = true;
         } else if (flag == "--window") {
-            if (!value(text)) {
-                break;
-            }
-            if (!parseSize(text, o.windowWidth, o.windowHeight)) {
-                parsed.error = "--window wants WIDTHxHEIGHT (64 to 8192 each), not " + text;
-                break;
+            if (value("a size WIDTHxHEIGHT", text) &&
+                !parseSize(text, o.windowWidth, o.windowHeight)) {
+                error = "--window wants WIDTHxHEIGHT, " +
+                        range(engine::sdl::SdlApp::MIN_WINDOW_WIDTH, MAX_WINDOW_SIDE) +
+                        " wide and " +
+                        range(engine::sdl::SdlApp::MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE) +
+                        " high, not " + text;
             }
         } else {
-            parsed.error = "unknown option " + flag;
-            break;
+            error = "unknown option " + flag;
         }
     }
     if (parsed.ok() && framesGiven && o.screenshot.empty()) {
-        parsed.error = "--frames goes with --screenshot FILE";
+        error = "--frames goes with --screenshot FILE";
     }
     return parsed;
 }

@@ -7,7 +7,8 @@
 
 namespace desktop {
 
-// The command line of match3.
+// The command line of match3. Every flag with a value takes it as the next argument or after
+// "=" ("--frames 3" or "--frames=3").
 struct Options {
     std::string dataDir;               // --data-dir: where the saved game lives
     std::optional<std::uint32_t> seed; // --seed: the shared random generator's seed
@@ -18,6 +19,7 @@ struct Options {
     int windowWidth = 0;               // --window WxH (0 = 720 × 1280 fitted to the screen)
     int windowHeight = 0;
     bool softwareRenderer = false; // --software
+    bool offscreen = false;        // --offscreen: draw without a display (for screenshots)
     bool help = false;             // --help
 };
 

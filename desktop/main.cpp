@@ -1,7 +1,9 @@
 // match3: the game in a window. Until the title scene exists it opens the art gallery.
 
+#include "desktop/Display.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/Options.h"
+#include "desktop/StartChecks.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlAudio.h"
@@ -62,15 +64,22 @@ int main(int argc, char** argv) {
     if (assets.empty()) {
         return fail(error, EXIT_USAGE);
     }
+    if (std::string problem = desktop::assetFolderProblem(assets); !problem.empty()) {
+        return fail(problem, EXIT_USAGE);
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string dataDir = options.dataDir.empty() ? files->getWritablePath() : options.dataDir;
+    if (!desktop::prepareDataFolder(dataDir, error)) {
+        return fail(error, EXIT_USAGE);
+    }
+
+    desktop::chooseVideoDriver(options.offscreen);
     if (!engine::sdl::SdlApp::displayReachable(error)) {
         return fail(error, EXIT_NO_DISPLAY);
     }
 
-    engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(assets);
-    if (!options.dataDir.empty()) {
-        files->setWritablePath(options.dataDir);
-    }
+    files->setWritablePath(dataDir);
     if (options.seed) {
         engine::seedRandom(*options.seed);
     }
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
     case engine::sdl::SdlApp::OpenResult::OK:
         break;
     case engine::sdl::SdlApp::OpenResult::NO_DISPLAY:
-        return fail(error, EXIT_NO_DISPLAY);
+        return fail(desktop::unreachableDisplayMessage(SDL_GetError()), EXIT_NO_DISPLAY);
     case engine::sdl::SdlApp::OpenResult::FAILED:
         return fail(error, EXIT_USAGE);
     }
@@ -101,7 +110,13 @@ int main(int argc, char** argv) {
     if (options.screenshot.empty()) {
         auto audio = std::make_unique<engine::sdl::SdlAudio>();
         std::string audioError;
-        if (audio->open(audioError)) {
+        bool opened = false;
+        {
+            // The sound libraries' own complaints would bury the one line below.
+            desktop::StderrMute mute;
+            opened = audio->open(audioError);
+        }
+        if (opened) {
             engine::setAudioBackend(std::move(audio));
         } else {
             engine::log("no sound: %s", audioError.c_str());

@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -184,7 +185,19 @@ void Director::setFrameSize(const Size& pixels) {
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
-    m_designSize = Size(width, height);
+    Size design(width, height);
+    if (design == m_designSize) {
+        return;
+    }
+    m_designSize = design;
+    // A copy: a scene may change the stack while it lays itself out.
+    std::vector<RefPtr<Scene>> scenes(m_sceneStack.begin(), m_sceneStack.end());
+    if (m_nextScene) {
+        scenes.emplace_back(m_nextScene);
+    }
+    for (const RefPtr<Scene>& scene : scenes) {
+        scene->onDesignSizeChanged(design);
+    }
 }
 
 Vec2 Director::getResolutionScale() const {

@@ -16,6 +16,10 @@ bool Scene::init() {
     return true;
 }
 
+void Scene::onDesignSizeChanged(const Size& design) {
+    setContentSize(design);
+}
+
 Layer* Layer::create() {
     return createAutoreleased<Layer>();
 }

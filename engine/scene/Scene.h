@@ -9,6 +9,10 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    // Runs for every scene of the director's stack (and one waiting to run) when the design
+    // resolution changes, e.g. when the window is resized. Screens override it to lay out
+    // again for `design`; the default resizes the scene.
+    virtual void onDesignSizeChanged(const Size& design);
 };
 
 // A full-screen node whose anchor does not move it.

@@ -96,3 +96,59 @@ TEST(GalleryOrder, NumbersSortByValue) {
     EXPECT_TRUE(desktop::naturalLess("map", "map1"));
     EXPECT_FALSE(desktop::naturalLess("x7", "x7"));
 }
+
+TEST(GalleryLabels, NamesBreakBetweenWordsNeverInsideOne) {
+    auto fitsIn = [](std::size_t width) {
+        return [width](const std::string& line) { return line.size() <= width; };
+    };
+    struct Case {
+        std::string name;
+        std::size_t width;
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"gem_1.png", 20, "gem_1.png"},
+             {"block_door_effect.png", 18, "block_door_effect\n.png"},
+             {"block_door_effect.png", 12, "block_door_\neffect.png"},
+             {"special_bomb_effect_line_3.png", 14, "special_bomb_\neffect_line_3\n.png"},
+             {"btn-sign-pressed.png", 10, "btn-sign-\npressed\n.png"},
+             // A piece longer than a line keeps a line of its own, whole.
+             {"extraordinarily_long.png", 8, "extraordinarily_\nlong.png"},
+             {"noextension", 4, "noextension"}}) {
+        EXPECT_EQ(desktop::breakName(c.name, fitsIn(c.width)), c.shown) << c.name;
+    }
+}
+
+TEST(GalleryLabels, SectionTitlesCountInTheRightNumber) {
+    EXPECT_EQ(desktop::sectionTitle("plist/Gems.plist", 1, "frame"), "plist/Gems.plist (1 frame)");
+    EXPECT_EQ(desktop::sectionTitle("game/world", 12, "picture"), "game/world (12 pictures)");
+    EXPECT_EQ(desktop::sectionTitle("", 1, "picture"), "the asset folder (1 picture)");
+}
+
+TEST_F(GalleryTest, LaysOutAgainForEveryNewDesignSize) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::EXACT_FIT);
+    desktop::GalleryScene* gallery = desktop::GalleryScene::create(M3_ASSET_DIR);
+    ASSERT_NE(gallery, nullptr);
+    director->replaceScene(gallery);
+    step();
+    const float tallScroll = gallery->getMaxScroll();
+    gallery->scrollBy(300);
+
+    // Shorter, then taller than the first size: the header stays at the top edge, the scene
+    // covers the whole screen and the scroll range follows the rows left in view.
+    for (float height : {960.0f, 1600.0f}) {
+        director->setDesignResolutionSize(720, height, engine::ResolutionPolicy::EXACT_FIT);
+        step();
+        SCOPED_TRACE(height);
+        EXPECT_EQ(gallery->getContentSize(), engine::Size(720, height));
+        ASSERT_NE(gallery->getHeader(), nullptr);
+        EXPECT_FLOAT_EQ(gallery->getHeader()->getPosition().y +
+                            gallery->getHeader()->getContentSize().height,
+                        height);
+        EXPECT_FLOAT_EQ(gallery->getMaxScroll(), tallScroll + 1280 - height);
+        EXPECT_FLOAT_EQ(gallery->getScroll(), 300) << "the rows in view stay in view";
+        EXPECT_EQ(gallery->getPictureNodes().size(), gallery->getItemCount());
+    }
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::EXACT_FIT);
+}

@@ -11,20 +11,21 @@ using desktop::parseOptions;
 
 TEST(Options, EveryFlagIsRead) {
     desktop::ParsedOptions parsed = parseOptions(
-        {"--data-dir", "saves", "--seed", "4294967295", "--level", "12", "--assets", "res",
-         "--screenshot", "out.png", "--frames", "5", "--window", "360x640", "--software"});
+        {"--data-dir", "saves", "--seed", "4294967295", "--level", "200", "--assets", "res",
+         "--screenshot", "out.png", "--frames", "5", "--window", "180x240", "--software"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const desktop::Options& o = parsed.options;
     EXPECT_EQ(o.dataDir, "saves");
     ASSERT_TRUE(o.seed.has_value());
     EXPECT_EQ(*o.seed, 4294967295u);
-    EXPECT_EQ(o.level, 12);
+    EXPECT_EQ(o.level, 200);
     EXPECT_EQ(o.assetsDir, "res");
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.frames, 5);
-    EXPECT_EQ(o.windowWidth, 360);
-    EXPECT_EQ(o.windowHeight, 640);
+    EXPECT_EQ(o.windowWidth, 180); // the smallest window there is
+    EXPECT_EQ(o.windowHeight, 240);
     EXPECT_TRUE(o.softwareRenderer);
+    EXPECT_FALSE(o.offscreen);
     EXPECT_FALSE(o.help);
 
     desktop::ParsedOptions none = parseOptions({});
@@ -34,26 +35,80 @@ TEST(Options, EveryFlagIsRead) {
     EXPECT_TRUE(parseOptions({"-h"}).options.help);
 }
 
-TEST(Options, BadValuesAreRefusedNamingTheFlag) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string named;
-    };
-    for (const Case& c : std::vector<Case>{{{"--seed", "-1"}, "--seed"},
-                                           {{"--seed", "4294967296"}, "--seed"},
-                                           {{"--level", "0"}, "--level"},
-                                           {{"--level", "3x"}, "--level"},
-                                           {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
-                                           {{"--frames", "3"}, "--frames"},
-                                           {{"--window", "360"}, "--window"},
-                                           {{"--window", "10x10"}, "--window"},
-                                           {{"--data-dir"}, "--data-dir"},
-                                           {{"--fullscreen"}, "--fullscreen"}}) {
-        desktop::ParsedOptions parsed = parseOptions(c.args);
-        EXPECT_FALSE(parsed.ok()) << c.args.front();
-        EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
-    }
+TEST(Options, ValuesMayFollowAnEqualsSign) {
+    desktop::ParsedOptions parsed =
+        parseOptions({"--screenshot=shot.png", "--frames=3", "--window=360x640", "--seed=0",
+                      "--data-dir=a=b", "--offscreen"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.screenshot, "shot.png");
+    EXPECT_EQ(parsed.options.frames, 3);
+    EXPECT_EQ(parsed.options.windowHeight, 640);
+    EXPECT_EQ(*parsed.options.seed, 0u);
+    EXPECT_EQ(parsed.options.dataDir, "a=b"); // only the first "=" separates
+    EXPECT_TRUE(parsed.options.offscreen);
 }
+
+struct BadCommandLine {
+    std::string name;
+    std::vector<std::string> args;
+    std::string error; // the whole message
+};
+
+class OptionsRefused : public testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(OptionsRefused, WithAMessageNamingTheFlagAndWhatItTakes) {
+    desktop::ParsedOptions parsed = parseOptions(GetParam().args);
+    EXPECT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsRefused,
+    testing::Values(
+        BadCommandLine{"NegativeSeed",
+                       {"--seed", "-1"},
+                       "--seed wants a whole number from 0 to 4294967295, not -1"},
+        BadCommandLine{"SeedPastRange",
+                       {"--seed", "4294967296"},
+                       "--seed wants a whole number from 0 to 4294967295, not 4294967296"},
+        BadCommandLine{
+            "LevelZero", {"--level", "0"}, "--level wants a whole number from 1 to 200, not 0"},
+        BadCommandLine{"LevelPastTheShippedOnes",
+                       {"--level", "201"},
+                       "--level wants a whole number from 1 to 200, not 201"},
+        BadCommandLine{"LevelNotANumber",
+                       {"--level=3x"},
+                       "--level wants a whole number from 1 to 200, not 3x"},
+        BadCommandLine{"FramesPastRange",
+                       {"--screenshot", "a.png", "--frames", "99999999999"},
+                       "--frames wants a whole number from 1 to 1000000, not 99999999999"},
+        BadCommandLine{
+            "FramesWithoutScreenshot", {"--frames", "3"}, "--frames goes with --screenshot FILE"},
+        BadCommandLine{
+            "WindowWithoutHeight",
+            {"--window", "360"},
+            "--window wants WIDTHxHEIGHT, 180 to 8192 wide and 240 to 8192 high, not 360"},
+        BadCommandLine{
+            "WindowBelowItsMinimum",
+            {"--window", "64x64"},
+            "--window wants WIDTHxHEIGHT, 180 to 8192 wide and 240 to 8192 high, not 64x64"},
+        BadCommandLine{
+            "WindowJustTooNarrow",
+            {"--window", "179x640"},
+            "--window wants WIDTHxHEIGHT, 180 to 8192 wide and 240 to 8192 high, not 179x640"},
+        BadCommandLine{"EmptyScreenshot",
+                       {"--screenshot", ""},
+                       "--screenshot wants a PNG file name, not an empty value"},
+        BadCommandLine{"EmptyAttachedDataDir",
+                       {"--data-dir="},
+                       "--data-dir wants a folder, not an empty value"},
+        BadCommandLine{"MissingValue", {"--data-dir"}, "--data-dir needs a folder"},
+        BadCommandLine{"FlagWhereAValueBelongs",
+                       {"--screenshot", "--frames", "3"},
+                       "--screenshot needs a PNG file name"},
+        BadCommandLine{"SwitchWithAValue", {"--software=yes"}, "--software takes no value"},
+        BadCommandLine{"UnknownFlag", {"--fullscreen"}, "unknown option --fullscreen"}),
+    [](const testing::TestParamInfo<BadCommandLine>& param) { return param.param.name; });
 
 TEST(Options, AssetFolderIsTheRequestedOneElseBesideTheProgramElseTheBuiltIn) {
     testing_support::TempDir dir;

@@ -83,7 +83,7 @@ SdlApp::OpenResult SdlApp::open(const WindowOptions& options, std::string& error
         close();
         return OpenResult::FAILED;
     }
-    SDL_SetWindowMinimumSize(m_window, 180, 240);
+    SDL_SetWindowMinimumSize(m_window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     if (!options.softwareRenderer) {
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     }

@@ -32,6 +32,9 @@ public:
     static constexpr float DESIGN_WIDTH = 720;
     static constexpr float MAX_FRAME_TIME = 1.0f / 20; // longer frames are capped
     static constexpr int FRAMES_PER_SECOND = 60;
+    // The window never gets smaller than this (screen units).
+    static constexpr int MIN_WINDOW_WIDTH = 180;
+    static constexpr int MIN_WINDOW_HEIGHT = 240;
 
     SdlApp() = default;
     ~SdlApp();
