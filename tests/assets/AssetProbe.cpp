@@ -92,9 +92,21 @@ Picture readPicture(const std::string& path) {
         cairo_surface_destroy(s);
         return pic;
     }
+    const RgbImage image = readJpeg(path);
+    if (!image.pixels.empty()) {
+        pic.width = image.width;
+        pic.height = image.height;
+        measure(pic, image.pixels.data(), image.width * 3, 3, false);
+        pic.ok = true;
+    }
+    return pic;
+}
+
+RgbImage readJpeg(const std::string& path) {
+    RgbImage image;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        return pic;
+        return image;
     }
     jpeg_decompress_struct info{};
     jpeg_error_mgr err{};
@@ -104,21 +116,19 @@ Picture readPicture(const std::string& path) {
     if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
         info.out_color_space = JCS_RGB;
         jpeg_start_decompress(&info);
-        pic.width = static_cast<int>(info.output_width);
-        pic.height = static_cast<int>(info.output_height);
-        const int stride = pic.width * 3;
-        std::vector<unsigned char> data(static_cast<size_t>(stride) * pic.height);
+        image.width = static_cast<int>(info.output_width);
+        image.height = static_cast<int>(info.output_height);
+        const int stride = image.width * 3;
+        image.pixels.resize(static_cast<size_t>(stride) * image.height);
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = data.data() + static_cast<size_t>(info.output_scanline) * stride;
+            JSAMPROW row = image.pixels.data() + static_cast<size_t>(info.output_scanline) * stride;
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);
-        measure(pic, data.data(), stride, 3, false);
-        pic.ok = true;
     }
     jpeg_destroy_decompress(&info);
     std::fclose(f);
-    return pic;
+    return image;
 }
 
 bool looksLikeMp3(const std::string& path, long& bytes) {

@@ -31,6 +31,16 @@ struct Picture {
 // Decodes a PNG or JPEG file.
 Picture readPicture(const std::string& path);
 
+// A decoded JPEG: rows top first, three bytes (R, G, B) a pixel. Empty when unreadable.
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    const unsigned char* at(int x, int y) const {
+        return pixels.data() + (static_cast<size_t>(y) * width + x) * 3;
+    }
+};
+RgbImage readJpeg(const std::string& path);
+
 // True when the file starts with an MP3 frame (optionally after an ID3 tag). Sets the byte size.
 bool looksLikeMp3(const std::string& path, long& bytes);
 

@@ -54,7 +54,49 @@ Pt toImage(Pt p, double h) {
     return Pt{p.x * 0.6, h - p.y * 0.6};
 }
 
-void road(cairo_t* cr, const std::vector<Pt>& pts) {
+// The map numbers stack 1, 2 … 8, 1, 2 …: the one above and the one below map `n`.
+int mapAbove(int n) {
+    return n % 8 + 1;
+}
+int mapBelow(int n) {
+    return (n + 6) % 8 + 1;
+}
+
+// Where the road crosses from the top edge of map `n` into the bottom edge of the map above,
+// in design units: halfway between the last level of one and the first level of the other.
+double seamX(int n) {
+    return (mapPositions()[n - 1].back().x + mapPositions()[mapAbove(n) - 1].front().x) / 2;
+}
+
+// The colour both sides of a seam fade to at their shared edge, ground and road alike.
+Rgb groundOf(const Theme& t) {
+    return mix(hex(t.ground), hex(t.groundDark), 0.25);
+}
+Rgb seamGround(int n) {
+    return mix(groundOf(theme(n)), groundOf(theme(mapAbove(n))), 0.5);
+}
+Rgb seamRoad(int n) {
+    return mix(hex(theme(n).road), hex(theme(mapAbove(n)).road), 0.5);
+}
+
+// How far from an edge the picture has faded to the seam's colours (image pixels).
+constexpr double SEAM_BAND = 90;
+constexpr double ROAD_SEAM_BAND = 60;
+
+// A vertical gradient over a picture `h` high: `top` (opaque) at the top edge, `middle` from
+// `band` below it to `band` above the bottom edge, `bottom` at the bottom edge, with the
+// given opacities.
+cairo_pattern_t* edgeFade(double h, double band, Rgb top, Rgb middle, double middleAlpha,
+                          Rgb bottom, double bottomAlpha) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, 1);
+    cairo_pattern_add_color_stop_rgba(p, band / h, middle.r, middle.g, middle.b, middleAlpha);
+    cairo_pattern_add_color_stop_rgba(p, 1 - band / h, middle.r, middle.g, middle.b, middleAlpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottomAlpha);
+    return p;
+}
+
+void roadPath(cairo_t* cr, const std::vector<Pt>& pts) {
     cairo_move_to(cr, pts[0].x, pts[0].y);
     for (size_t i = 1; i < pts.size(); ++i) {
         const Pt p0 = pts[i > 1 ? i - 2 : 0], p1 = pts[i - 1], p2 = pts[i],
@@ -88,8 +130,10 @@ void tree(Canvas& c, double x, double y, double s, Rgb col) {
         col, st);
 }
 
-// map N [start]: one map image. The road passes every level position and leaves at the top and
-// bottom edges, so stacked images join into one path.
+// map N [start]: one map image. The road passes every level position and crosses the top and
+// bottom edges upright at the seam x it shares with the neighbouring image, and near those
+// edges ground and road fade to the seam's colours, so stacked images join into one landscape
+// with one road. The start image begins at a village instead of a seam below.
 void mapImage(Canvas& c, const CatalogueEntry& e) {
     cairo_t* cr = c.cr();
     const int n = e.value > 0 ? e.value : 1;
@@ -109,37 +153,27 @@ void mapImage(Canvas& c, const CatalogueEntry& e) {
         setColor(cr, i % 2 ? lighter(g, 0.25) : gd, 0.25);
         cairo_fill(cr);
     }
+    const bool start = arg(e, 0) == "start";
+    const int map = (n - 1) % 8 + 1;
     std::vector<Pt> pts;
-    const auto& list = mapPositions()[(n - 1) % 8];
-    pts.push_back(Pt{toImage(list.front(), h).x, h + 20});
-    for (const Pt& q : list) {
+    // Five points in a vertical line at each edge: the curve is straight and upright from the
+    // edge to 20 pixels inside, wider than the road is thick, so its sides meet the
+    // neighbour's road in line.
+    const double entryX = seamX(mapBelow(map)) * 0.6, exitX = seamX(map) * 0.6;
+    for (double y : {h + 40, h + 20, h, h - 20, h - 40}) {
+        pts.push_back(Pt{entryX, y});
+    }
+    for (const Pt& q : mapPositions()[map - 1]) {
         pts.push_back(toImage(q, h));
     }
-    pts.push_back(Pt{toImage(list.back(), h).x, -20});
-    // Road: a dark edge, the light surface and dashed stepping stones.
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    road(cr, pts);
-    setColor(cr, Rgb{0, 0, 0}, 0.18);
-    cairo_set_line_width(cr, 34);
-    cairo_stroke_preserve(cr);
-    setColor(cr, darker(hex(t.road), 0.3));
-    cairo_set_line_width(cr, 28);
-    cairo_stroke_preserve(cr);
-    setColor(cr, hex(t.road));
-    cairo_set_line_width(cr, 22);
-    cairo_stroke_preserve(cr);
-    const double dash[] = {6, 14};
-    cairo_set_dash(cr, dash, 2, 0);
-    setColor(cr, Rgb{1, 1, 1}, 0.7);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    // Trees and flowers away from the road.
+    for (double y : {40.0, 20.0, 0.0, -20.0, -40.0}) {
+        pts.push_back(Pt{exitX, y});
+    }
+    // Trees and flowers away from the road, and away from the edges where the ground fades.
     int placed = 0;
     for (int i = 0; i < 200 && placed < 16; ++i) {
         const double x = 15 + noise(i * 3 + n * 31) * (w - 30),
-                     y = 20 + noise(i * 3 + n * 31 + 1) * (h - 40);
+                     y = SEAM_BAND + noise(i * 3 + n * 31 + 1) * (h - 2 * SEAM_BAND);
         bool clear = true;
         for (size_t k = 0; k + 1 < pts.size() && clear; ++k) {
             for (int s = 0; s <= 8; ++s) {
@@ -163,7 +197,42 @@ void mapImage(Canvas& c, const CatalogueEntry& e) {
         setColor(cr, gemColour(1 + i % 6), 0.85);
         cairo_fill(cr);
     }
-    if (arg(e, 0) == "start") {
+    // The ground fades to the seams' colour at the edges (the start image's bottom stays).
+    cairo_pattern_t* fade = edgeFade(h, SEAM_BAND, seamGround(map), groundOf(t), 0,
+                                     seamGround(mapBelow(map)), start ? 0 : 1);
+    cairo_set_source(cr, fade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(fade);
+    // Road: a dark edge, the light surface and dashed stepping stones, each fading to the
+    // seam's road colour at the edges; the dashes stop short of the edges.
+    const Rgb road = hex(t.road);
+    const Rgb roadBelow = start ? road : seamRoad(mapBelow(map));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roadPath(cr, pts);
+    setColor(cr, Rgb{0, 0, 0}, 0.18);
+    cairo_set_line_width(cr, 34);
+    cairo_stroke_preserve(cr);
+    for (const auto& [width, shade] : {std::pair{28.0, 0.3}, std::pair{22.0, 0.0}}) {
+        cairo_pattern_t* colour = edgeFade(h, ROAD_SEAM_BAND, darker(seamRoad(map), shade),
+                                           darker(road, shade), 1, darker(roadBelow, shade), 1);
+        cairo_set_source(cr, colour);
+        cairo_set_line_width(cr, width);
+        cairo_stroke_preserve(cr);
+        cairo_pattern_destroy(colour);
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, ROAD_SEAM_BAND * 0.5, w, h - ROAD_SEAM_BAND);
+    cairo_clip(cr);
+    const double dash[] = {6, 14};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, Rgb{1, 1, 1}, 0.7);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    if (start) {
         // The first image ends in a little village at the bottom.
         for (int i = 0; i < 3; ++i) {
             const double x = 60 + i * 130, y = h - 40;
