@@ -39,6 +39,10 @@ public:
     std::array<float, LOSE_CONDITION_COUNT> m_loseLeft{};
     std::vector<engine::RefPtr<DelayGemCreate>> m_delayGemCreates;
 
+    // Set by the win window's next button; the world map reads and clears it, then opens
+    // the start window of the newest unlocked level.
+    static inline bool m_isLevelAutoNext = false;
+
     GameBase(const GameBase&) = delete;
     GameBase& operator=(const GameBase&) = delete;
 
