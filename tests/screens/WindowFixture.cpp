@@ -80,6 +80,9 @@ void WindowFixture::loadLevel(int level) {
 }
 
 void WindowFixture::setProgress(int unlocked, std::vector<int> stars, std::vector<int> scores) {
+    // The saved lists always hold every level.
+    stars.resize(DataManager::kLevelCount, 0);
+    scores.resize(DataManager::kLevelCount, 0);
     LevelManager::getInstance()->initLevelData(unlocked, std::move(stars), std::move(scores));
 }
 
