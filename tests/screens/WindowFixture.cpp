@@ -100,7 +100,9 @@ void WindowFixture::open(TQWindow* window) {
 }
 
 engine::Node* WindowFixture::child(TQWindow* window, const std::string& name) const {
-    return UIUtils::seekNodeByName(window, name);
+    // The content joins the window when it is shown.
+    engine::Node* found = UIUtils::seekNodeByName(window, name);
+    return found ? found : UIUtils::seekNodeByName(window->getContentNode(), name);
 }
 
 void WindowFixture::tapButton(TQWindow* window, const std::string& name) {
