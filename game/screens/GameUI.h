@@ -90,7 +90,8 @@ public:
     void clearToolMask();
     bool isToolMaskShown() const { return m_toolMask != nullptr; }
 
-    // Windows.
+    // Windows (game/screens/GameUIWindows.cpp). Each opening also logs the fixed line
+    // "[GameUI] open <window>".
     void showGameStart();
     void showGameReady(GAMEMODE_TYPE mode);
     void ShowGamePause();
@@ -118,6 +119,20 @@ public:
     bool isGuideShown() const { return m_guideShown; }
 
     // -- [END SECTION] rules entries
+
+    // -- leaving the level (game/screens/GameUIWindows.cpp)
+    // What replaces the running scene: a new play of the current stage, and the world map.
+    // Until the game scene and the world map are installed each only logs a line.
+    void setSceneExits(Callback playAgain, Callback home);
+    // The start window of the current stage; its start plays again. Closing it after the level
+    // is over goes home, else back to the level in progress.
+    void retry();
+    // The start window of the next stage (home from the last one).
+    void NextStage();
+    // Drops every window and plays the current stage again.
+    void reOpenGame();
+    // Closes every window and goes to the world map.
+    void returnHome();
 
 protected:
     GameUI() = default;
@@ -156,4 +171,8 @@ protected:
     std::string m_comboText;
     std::string m_comboBonusText;
     bool m_guideShown = false;
+
+    // -- leaving the level
+    Callback m_playAgainExit;
+    Callback m_homeExit;
 };

@@ -23,7 +23,7 @@ namespace {
 // The action of the opening slide on the board node.
 constexpr int kBeginActionTag = 67;
 
-// Until a window class is built, the HUD only says which window the rules opened.
+// The tool purchase window is not built yet: the HUD only says the rules opened it.
 void logWindow(const char* window) {
     engine::log("[GameUI] open %s", window);
 }
@@ -136,36 +136,8 @@ void GameUI::clearToolMask() {
     m_toolMask = nullptr;
 }
 
-void GameUI::showGameStart() {
-    logWindow("goal reminder");
-}
-
-void GameUI::showGameReady(GAMEMODE_TYPE mode) {
-    logWindow(mode == READY_COUNTDOWN ? "count-down" : "ready go");
-}
-
-void GameUI::ShowGamePause() {
-    logWindow("pause");
-}
-
-void GameUI::showNormalTips(int tip) {
-    logWindow(tip == 2 ? "tip 2" : "tip");
-}
-
 void GameUI::ShowToolBuy(int tool) {
     logWindow("tool purchase");
-}
-
-void GameUI::showGameEndBuy(Callback onGiveUp, Callback onContinue) {
-    logWindow("continue offer");
-}
-
-void GameUI::showGameWin(int score) {
-    logWindow("win");
-}
-
-void GameUI::showGameLose(int score) {
-    logWindow("lose");
 }
 
 void GameUI::showHammerAnim(int cell) {}
