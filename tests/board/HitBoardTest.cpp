@@ -200,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(Draws, HatchTest,
                                            HatchCase{"Cover", 5, 0, TOP_COVER, 1}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// The time bomb is a piece, not a top placed during the move, so the move already counts.
+TEST_F(HitBoardTest, TimeBombHatchedDuringAMoveLosesAMoveWhenTheBoardRests) {
+    m_logic->NextRound();
+    setGem(kCentre, 84);
+    engine::seedRandom(seedForDraw(1));
+    m_logic->Bomb(kCentre, -1, false);
+    ASSERT_EQ(code(kCentre), board::makeTimeBomb(10, 4));
+    for (int frames = 0; frames < 120 && !m_logic->m_timeBombsDone; ++frames) {
+        frame();
+    }
+    EXPECT_EQ(code(kCentre), board::makeTimeBomb(9, 4));
+}
+
 // -- bees
 
 struct BeeCase {
