@@ -14,7 +14,7 @@ namespace {
 const char* const ENGLISH = R"({
   "FontList": {"default": "fonts/MergePro-Bold.ttf", "title2": "fonts/CarterOne.ttf"},
   "Resources": {"hello": "Hello", "only_default": "From English", "daytext3.title2": "Day 3",
-                "day.unknownstyle": "Plain"}
+                "day.unknownstyle": "Plain", "daytext4.title2.morning": "Day 4"}
 })";
 const char* const CHINESE = R"({
   "FontList": {"default": "zh.ttf"},
@@ -73,6 +73,7 @@ TEST_F(LangManagerTest, FontStyleComesFromTheKey) {
         const char* font;
     };
     for (const Case& c : {Case{"daytext3.title2", "fonts/CarterOne.ttf"},
+                          Case{"daytext4.title2.morning", "fonts/CarterOne.ttf"},
                           Case{"day.unknownstyle", "fonts/MergePro-Bold.ttf"},
                           Case{"hello", "fonts/MergePro-Bold.ttf"}}) {
         std::string text, font;
@@ -94,6 +95,15 @@ TEST_F(LangManagerTest, LanguageWithoutAFileLeavesEnglish) {
     EXPECT_EQ(lang()->getCurrentLanguageCode(), "en-US");
     EXPECT_EQ(lang()->getLocalString("hello"), "Hello");
     EXPECT_TRUE(logHas("langres/GameResources..json", "not found"));
+}
+
+TEST_F(LangManagerTest, MissingFileAfterAnotherLanguageReportsTheDefaultsCode) {
+    write("zh-CN", CHINESE);
+    ASSERT_TRUE(lang()->setLanguage(TQLangManager::LANGUAGE_CHINESE, false));
+    EXPECT_EQ(lang()->getCurrentLanguageCode(), "zh-CN");
+    EXPECT_FALSE(lang()->setLanguage(2, false));
+    EXPECT_EQ(lang()->getCurrentLanguage(), TQLangManager::LANGUAGE_ENGLISH);
+    EXPECT_EQ(lang()->getCurrentLanguageCode(), "en-US");
 }
 
 TEST_F(LangManagerTest, BadFilesLeaveEnglishInPlaceAndNameTheReason) {

@@ -292,6 +292,46 @@ TEST_F(WindowsManagerTest, ClosingDuringTheOpeningDelayStillFinishes) {
     window->release();
 }
 
+TEST_F(WindowsManagerTest, ClosingDuringTheSlideStopsItWhereItIs) {
+    auto* window = TestWindow::create();
+    window->retain();
+    int opened = 0;
+    window->setOnOpened([&] { ++opened; });
+    window->showWindow();
+    stepSeconds(0.1f + 0.2f); // half-way down the first 0.4 s of the slide
+    Node* content = window->getContentNode();
+    float y = content->getPositionY();
+    window->closeWindow();
+    // From there it only goes back up: the opening no longer pulls it down.
+    for (int frame = 0; frame < 12; ++frame) {
+        step();
+        EXPECT_GT(content->getPositionY(), y) << "frame " << frame;
+        y = content->getPositionY();
+    }
+    stepSeconds(1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(manager()->hasWindowsShowed());
+    window->release();
+}
+
+TEST_F(WindowsManagerTest, ReusedBaseLayerIsRaisedAboveANodeAddedAfterTheFirstWindow) {
+    auto* first = TestWindow::create();
+    first->showWindow();
+    openFully();
+    first->closeWindow();
+    stepSeconds(0.3f);
+    Node* base = scene()->getChildByTag(TQWindowsManager::BASE_LAYER_TAG);
+    ASSERT_NE(base, nullptr);
+    scene()->addChild(Node::create(), base->getLocalZOrder() + 20); // e.g. an effect layer
+    TestWindow::create()->showWindow();
+    EXPECT_EQ(scene()->getChildByTag(TQWindowsManager::BASE_LAYER_TAG), base);
+    for (Node* node : scene()->getChildren()) {
+        if (node != base) {
+            EXPECT_LT(node->getLocalZOrder(), base->getLocalZOrder());
+        }
+    }
+}
+
 TEST_F(WindowsManagerTest, OnlyTheTopWindowAndNothingBelowTakesTouches) {
     auto* sceneButton = ui::Button::create();
     sceneButton->setContentSize(Size(720, 1280));
@@ -323,6 +363,12 @@ TEST_F(WindowsManagerTest, OnlyTheTopWindowAndNothingBelowTakesTouches) {
     stepSeconds(0.3f);
     tap(lower->centre());
     EXPECT_EQ(lower->clicks, 1);
+    // The upper window has gone; the dim layer stays under the lower one.
+    ASSERT_NE(manager()->getDimLayer(), nullptr);
+    EXPECT_TRUE(manager()->getDimLayer()->isVisible());
+    EXPECT_LT(manager()->getDimLayer()->getLocalZOrder(), lower->getLocalZOrder());
+    tap(Vec2(20, 20));
+    EXPECT_EQ(sceneClicks, 0);
 
     lower->closeWindow();
     stepSeconds(0.3f);

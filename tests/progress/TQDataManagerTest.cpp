@@ -117,6 +117,8 @@ TEST_F(ProgressTest, PlainAccessGoesStraightToTheTypedStore) {
     EXPECT_EQ(store()->entries().at("IsSoundEffectOn").type, engine::KeyValueStore::Type::Bool);
     EXPECT_EQ(settings.getIntegerForKeyWithDefault("game_power", 8, false), 8);
     EXPECT_TRUE(settings.getBoolForKeyWithDefault("IsBackgroundMusicOn", true, false));
+    // Without a default a missing plain switch reads off.
+    EXPECT_FALSE(settings.getBoolForKey("IsBackgroundMusicOn", false));
     EXPECT_EQ(settings.getStringForKeyWithDefault("last_sign", "2010/10/10 10:10:10", false),
               "2010/10/10 10:10:10");
     EXPECT_EQ(m_flushes, 0); // no setter flushes
