@@ -104,6 +104,9 @@ TEST_F(LangManagerTest, MissingFileAfterAnotherLanguageReportsTheDefaultsCode) {
     EXPECT_FALSE(lang()->setLanguage(2, false));
     EXPECT_EQ(lang()->getCurrentLanguage(), TQLangManager::LANGUAGE_ENGLISH);
     EXPECT_EQ(lang()->getCurrentLanguageCode(), "en-US");
+    // Its tables stay as they were (Chinese); load English for the tests after this one.
+    ASSERT_TRUE(lang()->setLanguage(TQLangManager::LANGUAGE_CHINESE, false));
+    ASSERT_TRUE(lang()->setLanguage(TQLangManager::LANGUAGE_ENGLISH, false));
 }
 
 TEST_F(LangManagerTest, BadFilesLeaveEnglishInPlaceAndNameTheReason) {

@@ -312,6 +312,17 @@ TEST_F(WindowsManagerTest, ClosingDuringTheSlideStopsItWhereItIs) {
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(manager()->hasWindowsShowed());
     window->release();
+
+    // Closed without the manager keeping it (its opener removes it): the slide stays stopped
+    // after the closing slide, so the content does not come back and never reports opened.
+    auto* kept = TestWindow::create();
+    kept->setOnOpened([&] { ++opened; });
+    kept->showWindow();
+    stepSeconds(0.1f + 0.2f);
+    manager()->closeWindowWithCleanup(kept, false);
+    stepSeconds(1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_GT(kept->getContentNode()->getPositionY(), Director::getInstance()->getWinSize().height);
 }
 
 TEST_F(WindowsManagerTest, ReusedBaseLayerIsRaisedAboveANodeAddedAfterTheFirstWindow) {
