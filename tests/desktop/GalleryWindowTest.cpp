@@ -4,15 +4,11 @@
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "tests/desktop/ProcessRunner.h"
+#include "tests/desktop/TestWindow.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 using engine::Director;
 using engine::sdl::SdlApp;
@@ -28,20 +24,10 @@ constexpr std::uint32_t BACKDROP = 0x1C202C;
 class GalleryWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        const std::string& display = desktop_tests::sharedDisplay(&why);
-        ASSERT_FALSE(display.empty()) << why;
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        Director::getInstance()->reset();
         m_previousRoot = engine::FileUtils::getInstance()->getResourceRoot();
         engine::FileUtils::getInstance()->setResourceRoot(M3_ASSET_DIR);
-        SdlApp::WindowOptions options;
-        options.width = 360;
-        options.height = 640;
-        options.softwareRenderer = true;
         std::string error;
-        ASSERT_EQ(m_app.open(options, error), SdlApp::OpenResult::OK) << error;
+        ASSERT_TRUE(desktop_tests::openTestWindow(m_app, error)) << error;
         desktop::GalleryScene* gallery = desktop::GalleryScene::create(M3_ASSET_DIR);
         ASSERT_NE(gallery, nullptr);
         Director::getInstance()->runWithScene(gallery);
@@ -50,17 +36,6 @@ protected:
     void TearDown() override {
         m_app.close();
         engine::FileUtils::getInstance()->setResourceRoot(m_previousRoot);
-    }
-
-    void resizeTo(int width, int height) {
-        SDL_SetWindowSize(m_app.window(), width, height);
-        engine::Size wanted(static_cast<float>(width), static_cast<float>(height));
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (m_app.pixelSize() != wanted || Director::getInstance()->getFrameSize() != wanted) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the window was not resized";
-            m_app.pumpEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
     }
 
     // The colour (0xRRGGBB) of one pixel of a freshly drawn frame.
@@ -84,7 +59,7 @@ TEST_F(GalleryWindowTest, AfterShrinkingAndGrowingTheHeaderIsAtTheTopAndNothingI
     ASSERT_EQ(pixelAt(0, 1), HEADER);
     for (int height : {420, 900}) {
         SCOPED_TRACE(height);
-        resizeTo(360, height);
+        ASSERT_TRUE(desktop_tests::resizeAndWait(m_app, 360, height)) << "not resized";
         EXPECT_EQ(pixelAt(0, 1), HEADER) << "the header is out of view";
         EXPECT_EQ(pixelAt(0, height - 1), BACKDROP) << "a band below the gallery";
     }

@@ -6,7 +6,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "tests/desktop/ProcessRunner.h"
+#include "tests/desktop/TestWindow.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -57,18 +57,8 @@ void pushKey(Uint32 type, SDL_Keycode key) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        const std::string& display = desktop_tests::sharedDisplay(&why);
-        ASSERT_FALSE(display.empty()) << why;
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        Director::getInstance()->reset();
-        SdlApp::WindowOptions options;
-        options.width = 360;
-        options.height = 640;
-        options.softwareRenderer = true;
         std::string error;
-        ASSERT_EQ(m_app.open(options, error), SdlApp::OpenResult::OK) << error;
+        ASSERT_TRUE(desktop_tests::openTestWindow(m_app, error)) << error;
 
         // A button from a plain picture, placed in design space.
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 120, 60, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -139,15 +129,7 @@ TEST_F(WindowTest, APressDraggedOffTheButtonDoesNotClick) {
 }
 
 TEST_F(WindowTest, AfterAResizeTheDesignHeightFollowsAndClicksStillLand) {
-    SDL_SetWindowSize(m_app.window(), 450, 600);
-    // The X server answers asynchronously; wait for the new size to arrive.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (m_app.pixelSize() != engine::Size(450, 600) ||
-           Director::getInstance()->getFrameSize() != engine::Size(450, 600)) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the window was not resized";
-        m_app.pumpEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(desktop_tests::resizeAndWait(m_app, 450, 600)) << "the window was not resized";
     m_app.frame(1.0f / 60);
     EXPECT_EQ(Director::getInstance()->getDesignResolutionSize(), engine::Size(720, 960));
     EXPECT_FLOAT_EQ(m_app.renderer()->viewport().scale(), 450.0f / 720.0f);
