@@ -248,6 +248,8 @@ public:
     void nextGuide();
     void skipGuide();
 
+    // The level ended with the win window.
+    bool m_levelWon = false;
     // The continue offer is open and not yet answered.
     bool m_endOfferOpen = false;
     // Frames stepped since the level was set up; replays stamp their inputs with it.

@@ -70,6 +70,7 @@ void GameLogic::showGameWinAnim() {
 
 void GameLogic::GameWin(int score) {
     m_state = STATE_ENDED;
+    m_levelWon = true;
     if (m_ui) {
         m_ui->showGameWin(score);
     }
