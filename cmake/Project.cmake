@@ -1,6 +1,10 @@
 # Shared build settings and helpers for every target of the project.
 
-set(M3_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+set(M3_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
+# Clang has no -Wshadow=local; the golden replays are built with it too (scripts/test).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND M3_WARNINGS -Wshadow=local)
+endif()
 if(M3_WERROR)
     list(APPEND M3_WARNINGS -Werror)
 endif()

@@ -248,6 +248,14 @@ public:
     void nextGuide();
     void skipGuide();
 
+    // Bounds of a board that would keep the level from ending (docs/board.md): seconds the board
+    // has been busy without a window open, and shuffles since the last move.
+    static constexpr float kMaxBusySeconds = 90.0f;
+    static constexpr int kMaxShufflesPerMove = 5;
+    float m_busySeconds = 0;
+    int m_shufflesThisMove = 0;
+    // Ends a level whose board did not settle in time through the loss.
+    void checkBusyBound(float dt);
     // The level ended with the win window.
     bool m_levelWon = false;
     // The continue offer is open and not yet answered.

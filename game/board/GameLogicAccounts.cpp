@@ -134,6 +134,7 @@ void GameLogic::NextRound() {
             block->m_topNewThisMove = false;
         }
     }
+    m_shufflesThisMove = 0;
     // 3. One move spent.
     Lose_Condition_Add(LOSE_STEP, 1);
 }

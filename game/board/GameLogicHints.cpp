@@ -1,6 +1,7 @@
 // The hint (a possible move jumps after 5 s on a resting board; no move at all shuffles) and
 // the tutorial guide (scripted steps shown once per player).
 
+#include "engine/base/Log.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/progress/DataManager.h"
@@ -45,7 +46,13 @@ void GameLogic::updateHelp() {
             }
         }
     }
-    // 5. No plain move: shuffle (which loses the level when no board can be dealt).
+    // 5. No plain move: shuffle (which loses the level when no board can be dealt). Shuffles
+    // that keep dealing boards without a plain move lose the level too.
+    if (++m_shufflesThisMove > kMaxShufflesPerMove) {
+        engine::log("[GameLogic] no board with a move could be dealt; the level is lost");
+        game_lose();
+        return;
+    }
     RefreshGems();
 }
 

@@ -2,6 +2,7 @@
 // idle test many steps wait for, the goal reminder and count-down, and the pause request.
 
 #include "Classes/TQWindowsManager.h"
+#include "engine/base/Log.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/screens/GameUI.h"
@@ -74,6 +75,20 @@ void GameLogic::GameUpdate(float dt) {
     updateConditions(dt);
     if (m_ui) {
         m_ui->refreshTools();
+    }
+    checkBusyBound(dt);
+}
+
+void GameLogic::checkBusyBound(float dt) {
+    if (m_state == STATE_ENDED || TQWindowsManager::getInstance()->hasWindowsShowed() ||
+        isInCustomTime()) {
+        m_busySeconds = 0;
+        return;
+    }
+    m_busySeconds += dt;
+    if (m_busySeconds > kMaxBusySeconds) {
+        engine::log("[GameLogic] the board did not settle; the level is lost");
+        showLoseResult();
     }
 }
 

@@ -302,3 +302,42 @@ TEST_F(RoundLoopTest, PauseOpensOnlyOnARestingBoardWithNoToolWaiting) {
 }
 
 } // namespace
+
+// -- bounds: a board that would keep the level from ending loses it
+
+namespace {
+
+TEST_F(RoundLoopTest, BoardThatNeverSettlesLosesAfterNinetySeconds) {
+    startOpenBoard();
+    setGems(kBottomRows);
+    // A bee that never arrives keeps its target busy.
+    m_base->gem(cell(9, 4))->m_beeTarget = true;
+    const int frames = frameUntil([&] { return m_logic->m_state == STATE_ENDED; }, 6000);
+    EXPECT_EQ(m_logic->m_state, STATE_ENDED);
+    EXPECT_NEAR(frames / 60.0f, GameLogic::kMaxBusySeconds, 2.0f / 60);
+    EXPECT_TRUE(logContains("[GameUI] open lose"));
+    EXPECT_TRUE(logContains("[GameLogic] the board did not settle; the level is lost"));
+}
+
+TEST_F(RoundLoopTest, ShufflesThatNeverDealAPlainMoveLoseTheLevel) {
+    startOpenBoard();
+    auto stripes = [&] {
+        m_logic->m_delayGemClears.clear();
+        m_logic->m_delayGemCreates.clear();
+        for (int i = 0; i < BOARD_CELLS; ++i) {
+            setGem(i, (board::rowOf(i) + board::colOf(i)) % 6 + 1);
+        }
+    };
+    for (int shuffle = 0; shuffle < GameLogic::kMaxShufflesPerMove; ++shuffle) {
+        stripes();
+        m_logic->updateHelp();
+        ASSERT_FALSE(m_logic->m_delayGemClears.empty()) << shuffle;
+        ASSERT_EQ(m_logic->m_state, STATE_PLAYING);
+    }
+    stripes();
+    m_logic->updateHelp();
+    EXPECT_EQ(m_logic->m_state, STATE_LOST);
+    EXPECT_TRUE(m_logic->m_delayGemClears.empty());
+}
+
+} // namespace
