@@ -4,6 +4,8 @@
 // the tool bar, the combo display, the score pop-ups and the tool mask. The rules engine
 // creates it and drives it.
 
+#include "Classes/TQWindow.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 #include "game/board/StageInfo.h"
 
@@ -161,7 +163,7 @@ protected:
     Callback m_pauseCallback;
     Callback m_toolCancelCallback;
     Callback m_skipGuideCallback;
-    Callback m_guideTipOk;
+    engine::RefPtr<TQWindow> m_tipWindow;
     engine::Layer* m_toolMask = nullptr;
     std::array<float, 3> m_starMarks{};
     std::string m_counterText;

@@ -2,6 +2,7 @@
 // counters it writes every frame, the combo, the tool mask, the windows of a level and the
 // board effects whose timing the rules depend on.
 
+#include "Classes/TQWindowsManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -12,6 +13,7 @@
 #include "game/board/GameBase.h"
 #include "game/board/GameUtils.h"
 #include "game/progress/DataManager.h"
+#include "game/screens/GameHelpMaskTips.h"
 #include "game/screens/GameUI.h"
 
 #include <algorithm>
@@ -217,7 +219,15 @@ float GameUI::FlyNodeTo(engine::Node* node, const engine::Vec2& from, const engi
 
 int GameUI::createGuide(const HELP_INFO* step, Callback onTipOk) {
     m_guideShown = true;
-    m_guideTipOk = std::move(onTipOk);
+    // The step's tip window, unless the step has none (999 and up).
+    if (step && step->tipId < 999) {
+        if (GameHelpMaskTips* tip = GameHelpMaskTips::create(
+                step->tipId, step->tipStyle, step->tipPicture, step->showOkButton)) {
+            tip->setOnOk(std::move(onTipOk));
+            TQWindowsManager::getInstance()->showWindowWithCloseOthers(tip, true, false);
+            m_tipWindow = tip;
+        }
+    }
     if (!step || step->cell < 1) {
         return 0;
     }
@@ -239,4 +249,8 @@ void GameUI::fadeInMask() {}
 
 void GameUI::closeGuide() {
     m_guideShown = false;
+    if (m_tipWindow) {
+        m_tipWindow->closeWindow();
+        m_tipWindow = nullptr;
+    }
 }
