@@ -97,10 +97,11 @@ bool GameLogic::isInCustomTime() const {
     if (TQWindowsManager::getInstance()->hasWindowsShowed() || !base->m_delayGemCreates.empty()) {
         return false;
     }
+    // Win jumps exist only once they have been started; looking them up costs an action search.
     for (int i = 0; i < BOARD_CELLS; ++i) {
         const GemObject* gem = base->gem(i);
         if (gem->m_moving || gem->m_busy || gem->hasPreBomb() || gem->m_beeTarget ||
-            gem->hasGameWinAnim() || base->block(i)->isHolding()) {
+            base->block(i)->isHolding() || (m_winAnimShown && gem->hasGameWinAnim())) {
             return false;
         }
     }
