@@ -72,7 +72,7 @@ std::string usage() {
            " high\n"
            "                       (default 720x1280, scaled to fit the screen)\n"
            "  --software           use SDL's software renderer\n"
-           "  --offscreen          draw without a display (with --screenshot)\n"
+           "  --offscreen          draw without a display (only with --screenshot)\n"
            "  --help               show this text\n"
            "keys: Escape or Backspace = back; the mouse is the finger\n";
 }
@@ -165,6 +165,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     if (parsed.ok() && framesGiven && o.screenshot.empty()) {
         error = "--frames goes with --screenshot FILE";
+    }
+    // Without a screenshot an offscreen run would go on unseen until killed.
+    if (parsed.ok() && o.offscreen && o.screenshot.empty()) {
+        error = "--offscreen goes with --screenshot FILE";
     }
     return parsed;
 }

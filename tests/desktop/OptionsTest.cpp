@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "--frames wants a whole number from 1 to 1000000, not 99999999999"},
         BadCommandLine{
             "FramesWithoutScreenshot", {"--frames", "3"}, "--frames goes with --screenshot FILE"},
+        BadCommandLine{"OffscreenWithoutScreenshot",
+                       {"--offscreen"},
+                       "--offscreen goes with --screenshot FILE"},
         BadCommandLine{
             "WindowWithoutHeight",
             {"--window", "360"},
