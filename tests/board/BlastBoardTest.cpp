@@ -261,6 +261,25 @@ TEST(BlastRules, SparkFliesPointTwelveSecondsPerHundredUnitsAtMostHalfASecond) {
     EXPECT_FLOAT_EQ(BlastRules::sparkFlightTime({0, 0}, {0, 1000}), 0.5f);
 }
 
+// A blast hits the stone, not the piece under it, and the pieces it destroys do not splash
+// their neighbours (the cover beside the column).
+TEST_F(BlastBoardTest, ColumnBlastTakesOneLayerOffAStoneAndSplashesNothing) {
+    freezeBoard();
+    const int allEdges = ROPE_UP | ROPE_RIGHT | ROPE_DOWN | ROPE_LEFT;
+    const int stone = cell(2, 4);
+    const int cover = cell(3, 5);
+    m_base->block(stone)->setCode(board::makeBlock(BOTTOM_ROPE, allEdges, TOP_STONE, 2));
+    m_base->block(cover)->setCode(board::makeBlock(BOTTOM_ROPE, allEdges, TOP_COVER, 1));
+    setGem(kCentre, 11);
+    blastAndWatch(kCentre);
+    EXPECT_EQ(m_base->block(stone)->getTopNum(), 1);
+    EXPECT_NE(code(stone), 0);
+    EXPECT_EQ(m_base->block(cover)->getTopNum(), 1);
+    Cells column = colCells(4);
+    column.erase(stone);
+    EXPECT_EQ(destroyedCells(), column);
+}
+
 // -- chains and timings
 
 TEST_F(BlastBoardTest, ChainAdvancesOneLinkPerFrame) {
