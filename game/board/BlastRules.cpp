@@ -2,7 +2,6 @@
 
 #include "game/board/BoardCodes.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace BlastRules {
@@ -45,10 +44,6 @@ std::vector<int> patternCells(SPECIAL_BOMB_TYPE type, int cell) {
         }
     }
     return cells;
-}
-
-float sparkFlightTime(const engine::Vec2& from, const engine::Vec2& to) {
-    return std::min(0.12f * from.distance(to) / 100.0f, 0.5f);
 }
 
 } // namespace BlastRules

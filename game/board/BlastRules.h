@@ -1,10 +1,8 @@
 #pragma once
 
-// Pure parts of the special blasts: which cells a line or area blast reaches, how long a
-// colour-bomb spark flies, and the timing of the colour-bomb combinations. Nothing here
-// touches a piece or a sprite.
+// Pure parts of the special blasts: which cells a line or area blast reaches and the timing of
+// the colour-bomb combinations. Nothing here touches a piece or a sprite.
 
-#include "engine/base/Geometry.h"
 #include "game/board/GameEnums.h"
 
 #include <vector>
@@ -14,10 +12,6 @@ namespace BlastRules {
 // The cells a column, row, area or big-area blast from `cell` hits, `cell` itself left out,
 // in index order. Empty for the colour blasts, `BOMB_ALL` and a cell off the board.
 std::vector<int> patternCells(SPECIAL_BOMB_TYPE type, int cell);
-
-// Seconds a colour-bomb spark takes from one cell centre to another: 0.12 s per 100 design
-// units of distance, at most 0.5 s.
-float sparkFlightTime(const engine::Vec2& from, const engine::Vec2& to);
 
 // A colour bomb adds this much to the delay of a special gem of its colour, so that the
 // special goes off after the plain gems around it.

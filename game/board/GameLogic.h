@@ -321,6 +321,8 @@ private:
     void boundChain(bool waiting, float dt);
     // Bees at pieces of `colour` (any type), or at plain gems for GEM_COLOR_NONE.
     void releaseBees(GEM_COLOR colour, int count);
+    // The HUD flies a colour-bomb spark between two cells; its flight time (0 without a HUD).
+    float sparkFlight(int from, int to);
     // Up to `count` of the candidates, drawn at random without repetition.
     static std::vector<int> drawCells(std::vector<int> candidates, int count);
 };

@@ -5,13 +5,9 @@
 #include "game/board/BoardSprites.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "game/board/GameUtils.h"
+#include "game/screens/GameUI.h"
 
 namespace {
-
-float sparkFlight(int from, int to) {
-    return BlastRules::sparkFlightTime(GameUtils::GetBlockPos(from), GameUtils::GetBlockPos(to));
-}
 
 // Cells other than `cell` that allow matching and hold a piece of `colour`, in index order.
 std::vector<int> colourTargets(const GameBase* base, int cell, int colour) {
@@ -34,6 +30,10 @@ void queueCreation(GameBase* base, int cell, int code, float flight, float bombD
 
 } // namespace
 
+float GameLogic::sparkFlight(int from, int to) {
+    return m_ui ? m_ui->magicFlyAnim(from, to) : 0.0f;
+}
+
 void GameLogic::DoSpecialBomb(SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell) {
     if (!board::isCell(cell)) {
         return;
@@ -47,6 +47,9 @@ void GameLogic::DoSpecialBomb(SPECIAL_BOMB_TYPE type, GEM_COLOR colour, int cell
         // Blast hits do not splash: a line through a stone takes one layer off it, not three.
         for (int target : BlastRules::patternCells(type, cell)) {
             Bomb(target, 0, true);
+        }
+        if (m_ui) {
+            m_ui->doSpeicalBombAnim(type, cell, -1);
         }
         break;
     case BOMB_COLOR: {

@@ -7,6 +7,7 @@
 #include "Classes/TQWindow.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
+#include "game/board/GameEnums.h"
 #include "game/board/StageInfo.h"
 
 #include <array>
@@ -121,6 +122,14 @@ public:
     bool isGuideShown() const { return m_guideShown; }
 
     // -- [END SECTION] rules entries
+
+    // -- blasts drawn over the board (GameUIBlasts.cpp)
+    // The line or area animation of a blast of type 0..3 on `cell`; other types draw nothing.
+    // The third argument is not used.
+    void doSpeicalBombAnim(SPECIAL_BOMB_TYPE type, int cell, int unused);
+    // Flies a colour-bomb spark from one cell's centre to another's; its flight time in
+    // seconds (0.12 s per 100 design units, at most 0.5 s).
+    float magicFlyAnim(int fromCell, int toCell);
 
     // -- leaving the level (game/screens/GameUIWindows.cpp)
     // What replaces the running scene: a new play of the current stage, and the world map.

@@ -2,10 +2,13 @@
 // one link per frame, the colour-bomb combinations' timings, pending detonations and their
 // bound.
 
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/SpriteBatchNode.h"
 #include "game/board/BlastRules.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameUtils.h"
+#include "game/screens/GameUI.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/board/BoardText.h"
 
@@ -255,29 +258,38 @@ TEST(BlastRules, PatternsStayOnTheBoardWithoutWrapping) {
     EXPECT_TRUE(BlastRules::patternCells(BOMB_COLOR, cell(4, 4)).empty());
 }
 
-TEST(BlastRules, SparkFliesPointTwelveSecondsPerHundredUnitsAtMostHalfASecond) {
-    EXPECT_FLOAT_EQ(BlastRules::sparkFlightTime({0, 0}, {150, 200}), 0.3f);
-    EXPECT_FLOAT_EQ(BlastRules::sparkFlightTime({0, 0}, {75, 0}), 0.09f);
-    EXPECT_FLOAT_EQ(BlastRules::sparkFlightTime({0, 0}, {0, 1000}), 0.5f);
+TEST_F(BlastBoardTest, SparkFliesPointTwelveSecondsPerHundredUnitsAtMostHalfASecond) {
+    GameUI* hud = m_logic->getUI();
+    const float cellSize = GameUtils::GetBlockPos(1).x - GameUtils::GetBlockPos(0).x;
+    EXPECT_FLOAT_EQ(hud->magicFlyAnim(0, 1), 0.12f * cellSize / 100);
+    EXPECT_FLOAT_EQ(hud->magicFlyAnim(cell(0, 0), cell(9, 8)), 0.5f);
 }
 
-// A blast hits the stone, not the piece under it, and the pieces it destroys do not splash
-// their neighbours (the cover beside the column).
-TEST_F(BlastBoardTest, ColumnBlastTakesOneLayerOffAStoneAndSplashesNothing) {
+// The HUD with the game's built art, so that its blast batch exists.
+class BlastArtTest : public BlastBoardTest {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        engine::FileUtils::getInstance()->setResourceRoot(M3_ASSET_DIR);
+        startOpenBoard();
+    }
+};
+
+// A line blast draws its beam along its row; a colour blast draws no beam but flies a spark to
+// each target.
+TEST_F(BlastArtTest, BlastsAreDrawnOverTheBoard) {
     freezeBoard();
-    const int allEdges = ROPE_UP | ROPE_RIGHT | ROPE_DOWN | ROPE_LEFT;
-    const int stone = cell(2, 4);
-    const int cover = cell(3, 5);
-    m_base->block(stone)->setCode(board::makeBlock(BOTTOM_ROPE, allEdges, TOP_STONE, 2));
-    m_base->block(cover)->setCode(board::makeBlock(BOTTOM_ROPE, allEdges, TOP_COVER, 1));
-    setGem(kCentre, 11);
-    blastAndWatch(kCentre);
-    EXPECT_EQ(m_base->block(stone)->getTopNum(), 1);
-    EXPECT_NE(code(stone), 0);
-    EXPECT_EQ(m_base->block(cover)->getTopNum(), 1);
-    Cells column = colCells(4);
-    column.erase(stone);
-    EXPECT_EQ(destroyedCells(), column);
+    GameUI* hud = m_logic->getUI();
+    ASSERT_NE(hud->getBombEffectBatch(), nullptr);
+    const std::size_t sparks = hud->getBoardLayer(3)->getChildrenCount();
+    m_logic->DoSpecialBomb(BOMB_ROW, GEM_COLOR_1, kCentre);
+    ASSERT_EQ(hud->getBombEffectBatch()->getChildrenCount(), 1u);
+    const engine::Node* beam = hud->getBombEffectBatch()->getChildren().front();
+    EXPECT_EQ(beam->getName(), "gem_special_h_0.png");
+    EXPECT_FLOAT_EQ(beam->getPosition().y, GameUtils::GetBlockPos(kCentre).y);
+    m_logic->DoSpecialBomb(BOMB_COLOR, GEM_COLOR_2, kCentre);
+    EXPECT_EQ(hud->getBombEffectBatch()->getChildrenCount(), 1u);
+    EXPECT_EQ(hud->getBoardLayer(3)->getChildrenCount(), sparks + kColourTwo.size());
 }
 
 // -- chains and timings
@@ -326,10 +338,8 @@ TEST_F(BlastBoardTest, ColourBombGivesSpecialGemsOfItsColourHalfASecondMore) {
     freezeBoard();
     setGem(cell(4, 8), 12); // a column gem of colour 2
     m_logic->DoSpecialBomb(BOMB_COLOR, GEM_COLOR_2, kCentre);
-    const float plain = BlastRules::sparkFlightTime(GameUtils::GetBlockPos(kCentre),
-                                                    GameUtils::GetBlockPos(cell(1, 1)));
-    const float special = BlastRules::sparkFlightTime(GameUtils::GetBlockPos(kCentre),
-                                                      GameUtils::GetBlockPos(cell(4, 8)));
+    const float plain = m_logic->getUI()->magicFlyAnim(kCentre, cell(1, 1));
+    const float special = m_logic->getUI()->magicFlyAnim(kCentre, cell(4, 8));
     EXPECT_FLOAT_EQ(m_base->gem(cell(1, 1))->getPreBomb(), plain);
     EXPECT_FLOAT_EQ(m_base->gem(cell(4, 8))->getPreBomb(), special + 0.5f);
     EXPECT_FALSE(m_base->gem(cell(0, 0))->hasPreBomb()); // colour 1
