@@ -28,10 +28,18 @@ GameBase::GameBase() {
     for (int i = 0; i < BOARD_CELLS; ++i) {
         m_blocks[i] = engine::make_ref<BlockObject>();
         m_gems[i] = engine::make_ref<GemObject>();
+        m_blocks[i]->bindMoveFinder(&m_moveFinder, i, false);
+        m_gems[i]->bindMoveFinder(&m_moveFinder, i, true);
     }
 }
 
-GameBase::~GameBase() = default;
+GameBase::~GameBase() {
+    // A piece kept alive elsewhere must not tell a finder that is gone.
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        m_blocks[i]->bindMoveFinder(nullptr, i, false);
+        m_gems[i]->bindMoveFinder(nullptr, i, true);
+    }
+}
 
 int GameBase::getPosByDirection(int index, DIRECTION_TYPE dir) {
     return board::neighbour(index, dir);

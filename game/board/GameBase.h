@@ -30,6 +30,8 @@ public:
 
     BlockObject* block(int index) const { return m_blocks[index]; }
     GemObject* gem(int index) const { return m_gems[index]; }
+    // Kept in step with the codes of the pieces and cells above.
+    moves::MoveFinder& moveFinder() { return m_moveFinder; }
 
     std::array<engine::RefPtr<BlockObject>, BOARD_CELLS> m_blocks{};
     std::array<engine::RefPtr<GemObject>, BOARD_CELLS> m_gems{};
@@ -49,4 +51,6 @@ public:
 private:
     GameBase();
     ~GameBase();
+
+    moves::MoveFinder m_moveFinder;
 };

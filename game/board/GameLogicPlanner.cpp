@@ -9,17 +9,12 @@
 namespace {
 
 // What the planner asks of one cell. The answers depend only on the block code.
-struct CellAnswers {
+struct CellAnswers : moves::CellAnswers {
     int code = -1;
-    bool matchable = false;
-    bool canMoveIn = false;
-    bool out = false;                                                      // its piece may leave
-    bool inLeft = false, inRight = false, inTop = false, inBottom = false; // entering edges
 };
 
-CellAnswers ask(const BlockObject* block) {
-    CellAnswers answers;
-    answers.code = block->getCode();
+moves::CellAnswers askMoves(const BlockObject* block) {
+    moves::CellAnswers answers;
     answers.matchable = block->isMatchColor();
     answers.canMoveIn = block->canMoveIn();
     answers.out = block->canMoveOut();
@@ -27,6 +22,13 @@ CellAnswers ask(const BlockObject* block) {
     answers.inRight = block->canMoveInFromDir(ROPE_RIGHT);
     answers.inTop = block->canMoveInFromDir(ROPE_UP);
     answers.inBottom = block->canMoveInFromDir(ROPE_DOWN);
+    return answers;
+}
+
+CellAnswers ask(const BlockObject* block) {
+    CellAnswers answers;
+    static_cast<moves::CellAnswers&>(answers) = askMoves(block);
+    answers.code = block->getCode();
     return answers;
 }
 
@@ -88,7 +90,11 @@ bool GameLogic::updateData(int shape, bool keepMoves) {
 }
 
 bool GameLogic::hasMatchColor() {
-    return m_planner.hasMatchColor(getPlanBoard());
+    // The board's finder follows every piece; cells changed since the last test are asked.
+    GameBase* base = GameBase::getInstance();
+    moves::MoveFinder& finder = base->moveFinder();
+    finder.askChangedCells([base](int cell) { return askMoves(base->block(cell)); });
+    return finder.hasMove(m_plan);
 }
 
 bool GameLogic::matchColors(int index, const int* values) {

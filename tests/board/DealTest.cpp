@@ -163,6 +163,8 @@ TEST_F(DealTest, EveryLevelDealsNoLineAndAMoveWhenItSaysSo) {
         EXPECT_FALSE(rules_test::anyLine(board.gems, board)) << file;
         const bool moves = rules_test::countMoves(board.gems, board) > 0;
         EXPECT_EQ(m_logic->hasMatchColor(), moves) << file;
+        // The live board's finder and the planner's own test on the board it reads.
+        EXPECT_EQ(m_logic->hasMatchColor(), m_logic->m_planner.hasMatchColor(board)) << file;
         withMoves += moves ? 1 : 0;
     }
     EXPECT_GT(withMoves, 200);
