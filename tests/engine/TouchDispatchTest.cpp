@@ -30,11 +30,23 @@ protected:
         listener->onTouchMoved = [this, name](Touch*) { m_events.push_back(name + ":moved"); };
         listener->onTouchEnded = [this, name](Touch*) { m_events.push_back(name + ":ended"); };
         dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        m_lastListener = listener;
         return node;
+    }
+    // A listener with a fixed priority that claims every touch without swallowing it.
+    void addFixedListener(int priority) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        const std::string name = "fixed" + std::to_string(priority);
+        listener->onTouchBegan = [this, name](Touch*) {
+            m_events.push_back(name + ":began");
+            return true;
+        };
+        dispatcher()->addEventListenerWithFixedPriority(listener, priority);
     }
     static EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
     std::vector<std::string> m_events;
+    EventListenerTouchOneByOne* m_lastListener = nullptr;
 };
 
 TEST_F(TouchDispatchTest, TopmostNodeIsAskedFirstAndSwallowingStopsTheTouch) {
@@ -54,6 +66,37 @@ TEST_F(TouchDispatchTest, NonSwallowingClaimersAllReceiveTheTouch) {
     touchEnded({0, 0});
     EXPECT_EQ(m_events, (std::vector<std::string>{"high:began", "declines:began", "low:began",
                                                   "high:ended", "low:ended"}));
+}
+
+TEST_F(TouchDispatchTest, DisabledListenerGetsNoTouches) {
+    addListenerNode(scene(), 0, "board", true, false);
+    addListenerNode(scene(), 10, "window", true, true);
+    m_lastListener->setEnabled(false);
+    touchBegan({10, 10});
+    touchEnded({10, 10});
+    EXPECT_EQ(m_events, (std::vector<std::string>{"board:began", "board:ended"}));
+}
+
+TEST_F(TouchDispatchTest, FixedPriorityListenersAreAskedLowestPriorityFirstAfterTheScene) {
+    addFixedListener(5);
+    addFixedListener(-1);
+    addListenerNode(scene(), 0, "board", true, false);
+    addFixedListener(2);
+    touchBegan({0, 0});
+    EXPECT_EQ(m_events, (std::vector<std::string>{"board:began", "fixed-1:began", "fixed2:began",
+                                                  "fixed5:began"}));
+}
+
+TEST_F(TouchDispatchTest, RepeatedTouchIdEndsTheStaleTouchBeforeTheNewOne) {
+    // A began for an id already down (its end was lost) is never a second touch of that id:
+    // the stale one is cancelled first, so its claimer hears of it once and moves go once.
+    addListenerNode(scene(), 0, "board", true, false);
+    touchBegan({0, 0}, 3);
+    touchBegan({5, 5}, 3);
+    touchMoved({6, 5}, 3);
+    touchEnded({6, 5}, 3);
+    EXPECT_EQ(m_events, (std::vector<std::string>{"board:began", "board:ended", "board:began",
+                                                  "board:moved", "board:ended"}));
 }
 
 TEST_F(TouchDispatchTest, DrawingOrderFollowsTheTreeNotTheRegistration) {

@@ -133,6 +133,7 @@ TEST_F(LayoutReaderTest, ReadsTheNodeTreeAndWidgetProperties) {
     auto* list = dynamic_cast<ScrollView*>(panel->getChildByName("List"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getInnerContainerSize(), Size(100, 500));
+    EXPECT_TRUE(list->isClippingEnabled()) << "a scroll view clips unless its file says not";
     EXPECT_NE(list->getInnerContainer()->getChildByName("Row"), nullptr);
     EXPECT_TRUE(logContains("missing.png")) << "a missing picture is reported, not fatal";
 }
