@@ -21,11 +21,18 @@ namespace {
 
 const std::string MATCH3 = M3_MATCH3_PATH;
 
+// The default data folder of the runs below: a temporary one, never the user's.
+const std::string& dataHome() {
+    static const testing_support::TempDir dir;
+    return dir.path();
+}
+
 // The environment of a desktop without any display at all.
 std::map<std::string, std::optional<std::string>> noDisplay() {
     return {{"DISPLAY", std::nullopt},
             {"WAYLAND_DISPLAY", std::nullopt},
-            {"SDL_VIDEODRIVER", std::nullopt}};
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"XDG_DATA_HOME", dataHome()}};
 }
 
 std::map<std::string, std::optional<std::string>> onXvfb() {
@@ -35,7 +42,8 @@ std::map<std::string, std::optional<std::string>> onXvfb() {
     return {{"DISPLAY", display},
             {"WAYLAND_DISPLAY", std::nullopt},
             {"SDL_VIDEODRIVER", std::nullopt},
-            {"SDL_AUDIODRIVER", "dummy"}};
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"XDG_DATA_HOME", dataHome()}};
 }
 
 std::size_t lineCount(const std::string& text) {
