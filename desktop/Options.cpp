@@ -1,8 +1,10 @@
 #include "desktop/Options.h"
 
+#include "desktop/WindowShowcase.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "game/progress/DataManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -45,6 +47,14 @@ std::string canonical(const std::string& path) {
     return ec ? path : resolved.string();
 }
 
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+
 std::string range(long long low, long long high) {
     return std::to_string(low) + " to " + std::to_string(high);
 }
@@ -61,6 +71,10 @@ std::string usage() {
            "  --level N            start at level N (" +
            range(1, DataManager::kLevelCount) +
            ")\n"
+           "  --show-window NAME   open one level window over level --level (default 12):\n"
+           "                       " +
+           joined(WindowShowcase::windowNames()) +
+           "\n"
            "  --assets DIR         run from the resources in DIR (default: the build's assets)\n"
            "  --screenshot FILE    render the frames, write the window to FILE as PNG, exit\n"
            "  --frames N           frames to render before the screenshot (" +
@@ -135,6 +149,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             value("a folder", o.dataDir);
         } else if (flag == "--assets") {
             value("a folder", o.assetsDir);
+        } else if (flag == "--show-window") {
+            const auto& names = WindowShowcase::windowNames();
+            if (value("a window name", o.showWindow) &&
+                std::find(names.begin(), names.end(), o.showWindow) == names.end()) {
+                error = "--show-window wants one of " + joined(names) + ", not " + o.showWindow;
+            }
         } else if (flag == "--screenshot") {
             value("a PNG file name", o.screenshot);
         } else if (flag == "--seed") {

@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::uint32_t> seed; // --seed: the shared random generator's seed
     int level = 0;                     // --level: level to start (0 = the map)
     std::string assetsDir;             // --assets: resource root ("" = next to the program)
+    std::string showWindow;            // --show-window: one level window over a level
     std::string screenshot;            // --screenshot: PNG written after `frames` frames
     int frames = 1;                    // --frames
     int windowWidth = 0;               // --window WxH (0 = 720 × 1280 fitted to the screen)

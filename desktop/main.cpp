@@ -4,6 +4,7 @@
 #include "desktop/GalleryScene.h"
 #include "desktop/Options.h"
 #include "desktop/StartChecks.h"
+#include "desktop/WindowShowcase.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlAudio.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     if (options.seed) {
         engine::seedRandom(*options.seed);
     }
-    if (options.level > 0) {
+    if (options.level > 0 && options.showWindow.empty()) {
         engine::log("start level %d requested; the gallery ignores it", options.level);
     }
 
@@ -123,16 +124,26 @@ int main(int argc, char** argv) {
         }
     }
 
-    desktop::GalleryScene* gallery = desktop::GalleryScene::create(assets);
-    if (!gallery) {
-        return fail("cannot build the art gallery", EXIT_USAGE);
-    }
-    engine::Director::getInstance()->runWithScene(gallery);
-    app.setWheelHandler([gallery](float steps) {
-        if (engine::Director::getInstance()->getRunningScene() == gallery) {
-            gallery->scrollBy(-steps * desktop::GalleryScene::WHEEL_STEP);
+    if (!options.showWindow.empty()) {
+        // One level window over a level, in place of the gallery.
+        desktop::WindowShowcase* showcase = desktop::WindowShowcase::create(
+            options.showWindow, options.level > 0 ? options.level : 12);
+        if (!showcase) {
+            return fail("cannot lay out the level for " + options.showWindow, EXIT_USAGE);
         }
-    });
+        engine::Director::getInstance()->runWithScene(showcase);
+    } else {
+        desktop::GalleryScene* gallery = desktop::GalleryScene::create(assets);
+        if (!gallery) {
+            return fail("cannot build the art gallery", EXIT_USAGE);
+        }
+        engine::Director::getInstance()->runWithScene(gallery);
+        app.setWheelHandler([gallery](float steps) {
+            if (engine::Director::getInstance()->getRunningScene() == gallery) {
+                gallery->scrollBy(-steps * desktop::GalleryScene::WHEEL_STEP);
+            }
+        });
+    }
 
     int status = 0;
     if (!options.screenshot.empty()) {

@@ -10,9 +10,10 @@
 using desktop::parseOptions;
 
 TEST(Options, EveryFlagIsRead) {
-    desktop::ParsedOptions parsed = parseOptions(
-        {"--data-dir", "saves", "--seed", "4294967295", "--level", "200", "--assets", "res",
-         "--screenshot", "out.png", "--frames", "5", "--window", "180x240", "--software"});
+    desktop::ParsedOptions parsed =
+        parseOptions({"--data-dir", "saves", "--seed", "4294967295", "--level", "200", "--assets",
+                      "res", "--screenshot", "out.png", "--frames", "5", "--window", "180x240",
+                      "--software", "--show-window", "continue"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const desktop::Options& o = parsed.options;
     EXPECT_EQ(o.dataDir, "saves");
@@ -25,6 +26,7 @@ TEST(Options, EveryFlagIsRead) {
     EXPECT_EQ(o.windowWidth, 180); // the smallest window there is
     EXPECT_EQ(o.windowHeight, 240);
     EXPECT_TRUE(o.softwareRenderer);
+    EXPECT_EQ(o.showWindow, "continue");
     EXPECT_FALSE(o.offscreen);
     EXPECT_FALSE(o.help);
 
@@ -110,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--screenshot", "--frames", "3"},
                        "--screenshot needs a PNG file name"},
         BadCommandLine{"SwitchWithAValue", {"--software=yes"}, "--software takes no value"},
-        BadCommandLine{"UnknownFlag", {"--fullscreen"}, "unknown option --fullscreen"}),
+        BadCommandLine{"UnknownFlag", {"--fullscreen"}, "unknown option --fullscreen"},
+        BadCommandLine{"UnknownWindow",
+                       {"--show-window", "shop"},
+                       "--show-window wants one of start start-tutorial goal ready win lose "
+                       "continue fail-continue pause tip guide, not shop"}),
     [](const testing::TestParamInfo<BadCommandLine>& param) { return param.param.name; });
 
 TEST(Options, AssetFolderIsTheRequestedOneElseBesideTheProgramElseTheBuiltIn) {

@@ -225,6 +225,8 @@ TEST_F(ResultWindowsTest, LoseShowsTheGoalsAndRetriesAfterClosing) {
               m_events.end());
     stepSeconds(0.6f);
     EXPECT_TRUE(child(window, "FailedSprite")->isVisible());
+    EXPECT_EQ(child(window, "FailedSprite")->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(child(window, "FailedSprite")->getScale(), 1.0f);
     // Nothing is recorded.
     EXPECT_EQ(LevelManager::getInstance()->getLevelBestScore(20), 0);
     tapButton(window, "RestartButton");
