@@ -47,7 +47,8 @@ TQWindow* TQWindowsManager::getTopWindow() const {
 }
 
 int TQWindowsManager::getTopZOrder() const {
-    if (m_openWindows.empty()) {
+    // The windows of a replaced scene are gone from the screen; they no longer stack.
+    if (getWindowCount() == 0) {
         return MIN_TOP_Z_ORDER;
     }
     int top = MIN_TOP_Z_ORDER;

@@ -435,6 +435,16 @@ TEST_F(WindowsManagerTest, WindowsOfAReplacedSceneAreDroppedAtTheNextShow) {
     old->release();
 }
 
+TEST_F(WindowsManagerTest, TopZOrderForgetsTheWindowsOfAReplacedScene) {
+    auto* window = TestWindow::create();
+    window->showWindow();
+    openFully();
+    EXPECT_GT(manager()->getTopZOrder(), 50);
+    Director::getInstance()->replaceScene(Scene::create());
+    step();
+    EXPECT_EQ(manager()->getTopZOrder(), 50);
+}
+
 TEST_F(WindowsManagerTest, WindowWithoutDefaultsGetsNoBlockerUntilMadeTouchable) {
     auto* lower = TestWindow::create(false);
     EXPECT_FALSE(lower->isWindowTouchable());
