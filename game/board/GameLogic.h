@@ -50,7 +50,7 @@ public:
 
     GameUI* getUI() const { return m_ui.get(); }
 
-    // -- [SECTION] state of the level. Read and written by the rules of every Part, the HUD
+    // -- [SECTION] state of the level. Read and written by every rule of the board, the HUD
     // and the tests, hence public.
 
     engine::Node* m_parent = nullptr;

@@ -88,7 +88,7 @@ public:
     const std::vector<engine::RefPtr<engine::Node>>& getSprites() const { return m_sprites; }
     engine::Node* getBeeNode() const { return m_beeNode.get(); }
 
-    // -- flags read and written by the rules (Parts on matching, falling and blasts)
+    // -- flags read and written by the matching, falling and blast rules
     bool m_justCreated = false; // cannot be destroyed or get a pending detonation this frame
     bool m_noBounce = false;    // the next landing check skips the bounce
     bool m_skipSplash = false;  // the pending detonation does not splash the neighbours
