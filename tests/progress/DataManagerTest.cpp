@@ -124,6 +124,39 @@ TEST_F(ProgressTest, BadSavedValuesTakeTheDefaultLogTheKeyAndSpoilNothingElse) {
     }
 }
 
+TEST_F(ProgressTest, SavedValuesOnTheEdgesOfTheirRangeAreKept) {
+    struct Case {
+        const char* key;
+        std::function<void()> put;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"UnlockLevelNum", [] { store()->setIntegerForKey("UnlockLevelNum", 201); },
+         [] { EXPECT_EQ(levels()->getUnlockedMaxLevel(), 201); }},
+        {"LevelStar", [] { store()->setStringForKey("LevelStar", "3$$$0$$$"); },
+         [] {
+             EXPECT_EQ(levels()->getBestStars()[0], 3);
+             EXPECT_EQ(levels()->getBestStars()[1], 0);
+         }},
+        {"game_max_power", [] { store()->setIntegerForKey("game_max_power", 1); },
+         [] { EXPECT_EQ(energy()->getMaxPower(), 1); }},
+        {"tool_hold_2", [] { store()->setIntegerForKey("tool_hold_2", 1000000); },
+         [] { EXPECT_EQ(data()->getToolHoldCount(2), 1000000); }},
+        {"tool_hold_2", [] { store()->setIntegerForKey("tool_hold_2", 0); },
+         [] { EXPECT_EQ(data()->getToolHoldCount(2), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        freshProcess();
+        c.put();
+        ASSERT_TRUE(store()->flush());
+        LogCapture log;
+        startGame();
+        c.check();
+        EXPECT_FALSE(log.contains("outside")) << "a value on the edge is in range";
+    }
+}
+
 TEST_F(ProgressTest, StarListLongerThanTheLevelsIsKeptAsReadAndLogged) {
     std::string text;
     for (int i = 0; i < 250; ++i) {
