@@ -157,12 +157,12 @@ TEST_F(FirstDeal, SameSeedSameBoard) {
     dealAll();
     EXPECT_EQ(codes(), first);
 
-    std::uint64_t hash = 1469598103934665603ull; // FNV-1a over the 90 codes
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a (64-bit offset basis) over the 90 codes
     for (int code : first) {
         hash = (hash ^ static_cast<std::uint64_t>(code)) * 1099511628211ull;
     }
     // Golden value: changes only on purpose, in a commit that changes the dealing rules.
-    EXPECT_EQ(hash, 3700559289800099294ull) << "deal hash";
+    EXPECT_EQ(hash, 8258547905623130156ull) << "deal hash";
 }
 
 class ShippedDeal : public FirstDeal, public ::testing::WithParamInterface<int> {
