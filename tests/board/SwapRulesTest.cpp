@@ -114,6 +114,9 @@ TEST(TouchToCell, TruncatesTowardZeroAndRefusesPointsOffTheBoard) {
     // first column and row.
     EXPECT_EQ(at(100 - 37.5f - 70, 900), cell(0, 0));
     EXPECT_EQ(at(100 - 37.5f - 76, 900), -1);
+    EXPECT_EQ(at(100, 900 + 37.5f + 70), cell(0, 0));
+    EXPECT_EQ(at(100, 900 + 37.5f + 75), -1);      // exactly one cell above the top edge
+    EXPECT_EQ(at(100 - 37.5f - 75, 900 - 75), -1); // exactly one cell left of the left edge
     EXPECT_EQ(at(100, 900 + 37.5f + 76), -1);
     EXPECT_EQ(at(100 + 75 * 9, 900), -1);                               // right of column 8
     EXPECT_EQ(at(100, 900 - 75 * 10), -1);                              // below row 9
