@@ -71,16 +71,17 @@ StderrMute::StderrMute() {
     close(quiet);
 }
 
-StderrMute::~StderrMute() {
+void StderrMute::end() {
     if (m_saved >= 0) {
         std::fflush(stderr);
         dup2(m_saved, STDERR_FILENO);
         close(m_saved);
+        m_saved = -1;
     }
 }
 #else
 StderrMute::StderrMute() = default;
-StderrMute::~StderrMute() = default;
+void StderrMute::end() {}
 #endif
 
 } // namespace desktop

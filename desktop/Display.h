@@ -20,7 +20,9 @@ std::string unreachableDisplayMessage(const std::string& reason);
 class StderrMute {
 public:
     StderrMute();
-    ~StderrMute();
+    ~StderrMute() { end(); }
+    // Gives standard error back before the end of the scope (once; later calls do nothing).
+    void end();
     StderrMute(const StderrMute&) = delete;
     StderrMute& operator=(const StderrMute&) = delete;
 

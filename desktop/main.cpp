@@ -113,9 +113,17 @@ int main(int argc, char** argv) {
         std::string audioError;
         bool opened = false;
         {
-            // The sound libraries' own complaints would bury the one line below.
+            // The sound libraries' own complaints would bury the one line below; our own log
+            // lines are held meanwhile and written after.
+            std::vector<std::string> held;
+            engine::setLogSink([&held](const std::string& line) { held.push_back(line); });
             desktop::StderrMute mute;
             opened = audio->open(audioError);
+            engine::setLogSink({});
+            mute.end();
+            for (const std::string& line : held) {
+                engine::log("%s", line.c_str());
+            }
         }
         if (opened) {
             engine::setAudioBackend(std::move(audio));

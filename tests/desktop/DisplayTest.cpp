@@ -110,7 +110,12 @@ TEST(StderrMute, HidesWhatIsWrittenWhileItLastsAndNothingAfter) {
         std::fputs("ALSA lib pcm.c: Unknown PCM default\n", stderr);
         EXPECT_EQ(write(STDERR_FILENO, "raw\n", 4), 4); // the descriptor itself, not only stdio
     }
-    std::fputs("after\n", stderr);
+    {
+        desktop::StderrMute mute;
+        mute.end();
+        std::fputs("after\n", stderr);
+    } // ending twice gives nothing back twice
+    std::fputs("last\n", stderr);
     std::fflush(stderr);
     dup2(saved, STDERR_FILENO);
     close(saved);
@@ -118,5 +123,5 @@ TEST(StderrMute, HidesWhatIsWrittenWhileItLastsAndNothingAfter) {
     std::ifstream in(captured);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "before\nafter\n");
+    EXPECT_EQ(text.str(), "before\nafter\nlast\n");
 }
