@@ -2,6 +2,7 @@
 
 #include "Classes/TQLangManager.h"
 #include "engine/ui/FontLibrary.h"
+#include "game/board/LevelFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,15 @@ std::string assetFolderProblem(const std::string& root) {
     }
     return root + " is not the game's asset folder: it lacks " + names +
            " (build the m3_assets target, or pass --assets with the build's assets folder)";
+}
+
+std::string startLevelProblem(const std::string& root, int level) {
+    const std::string name = levelFileName(level);
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(root) / name, ec)) {
+        return "";
+    }
+    return "--level " + std::to_string(level) + ": " + root + " has no " + name;
 }
 
 bool prepareDataFolder(const std::string& folder, std::string& error) {

@@ -68,6 +68,12 @@ int main(int argc, char** argv) {
     if (std::string problem = desktop::assetFolderProblem(assets); !problem.empty()) {
         return fail(problem, EXIT_USAGE);
     }
+    if (options.level > 0) {
+        if (std::string problem = desktop::startLevelProblem(assets, options.level);
+            !problem.empty()) {
+            return fail(problem, EXIT_USAGE);
+        }
+    }
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string dataDir = options.dataDir.empty() ? files->getWritablePath() : options.dataDir;
     if (!desktop::prepareDataFolder(dataDir, error)) {

@@ -46,6 +46,16 @@ TEST(AssetFolderCheck, TheBuiltAssetsPassAndAnythingLessIsNamed) {
     EXPECT_EQ(desktop::assetFolderProblem(dir.path()), "");
 }
 
+TEST(AssetFolderCheck, TheStartLevelMustBeAShippedLevelFile) {
+    EXPECT_EQ(desktop::startLevelProblem(M3_ASSET_DIR, 1), "");
+    EXPECT_EQ(desktop::startLevelProblem(M3_ASSET_DIR, 200), "");
+    testing_support::TempDir dir;
+    writeFile(dir.file("maps/m1.json"));
+    EXPECT_EQ(desktop::startLevelProblem(dir.path(), 1), "");
+    EXPECT_EQ(desktop::startLevelProblem(dir.path(), 2),
+              "--level 2: " + dir.path() + " has no maps/m2.json");
+}
+
 TEST(DataFolderCheck, AMissingFolderIsCreatedWithItsParents) {
     testing_support::TempDir dir;
     std::string deep = dir.file("a/b/c");
