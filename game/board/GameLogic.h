@@ -17,15 +17,17 @@
 #include "game/board/GameEnums.h"
 #include "game/board/GameRecords.h"
 #include "game/board/MatchRules.h"
+#include "game/board/Replay.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 class Node;
 }
 class GameUI;
-class ReplayRecorder;
 
 class GameLogic : public engine::Ref {
 public:
@@ -264,6 +266,13 @@ public:
     int m_frame = 0;
     // Inputs of this level are written here while it is played, when set (not owned).
     ReplayRecorder* m_recorder = nullptr;
+    // Records this play from now on into a recorder of its own: the level, `seed` (what the
+    // shared generator was seeded with before the level was set up), the tools held and the
+    // boosts chosen.
+    void recordPlay(std::uint32_t seed);
+    // The play recorded so far, its frames the frames stepped; null when not recording.
+    const Replay* recordedPlay();
+    std::unique_ptr<ReplayRecorder> m_ownRecorder;
 
     // -- [END SECTION] round loop
 

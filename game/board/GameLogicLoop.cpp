@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
+#include "game/progress/DataManager.h"
 #include "game/screens/GameUI.h"
 
 bool GameLogic::init() {
@@ -131,4 +132,25 @@ void GameLogic::ShowGamePause() {
     if (m_ui && !m_ui->isToolMaskShown()) {
         m_ui->ShowGamePause();
     }
+}
+
+void GameLogic::recordPlay(std::uint32_t seed) {
+    const DataManager* data = DataManager::getInstance();
+    Replay start;
+    start.level = data->getCurrentStage();
+    start.seed = seed;
+    for (int tool = 0; tool < Replay::kToolCount; ++tool) {
+        start.tools[static_cast<std::size_t>(tool)] = data->getToolHoldCount(tool);
+    }
+    start.boosts = data->coinToolSelected;
+    m_ownRecorder = std::make_unique<ReplayRecorder>(start);
+    m_recorder = m_ownRecorder.get();
+}
+
+const Replay* GameLogic::recordedPlay() {
+    if (!m_ownRecorder) {
+        return nullptr;
+    }
+    m_ownRecorder->replay().frames = m_frame;
+    return &m_ownRecorder->replay();
 }

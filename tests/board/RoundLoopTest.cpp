@@ -218,6 +218,18 @@ TEST_F(RoundLoopTest, BoardThatCannotBeDealtLosesWithoutTheOffer) {
     EXPECT_FALSE(logContains("[GameUI] open continue offer"));
 }
 
+TEST_F(RoundLoopTest, TimeBombGoingOffLosesWithoutTheOffer) {
+    startOpenBoard();
+    setGems(kBottomRows);
+    setGem(cell(9, 8), 3016); // a time bomb of colour 6 with one move left
+    m_logic->m_timeBombsDone = false;
+    frameUntil([&] { return m_logic->m_state == STATE_ENDED; }, 10);
+    EXPECT_EQ(m_logic->m_state, STATE_ENDED);
+    EXPECT_TRUE(logContains("[GameUI] open lose"));
+    EXPECT_FALSE(logContains("[GameUI] open continue offer"));
+    EXPECT_EQ(movesLeft(), 20);
+}
+
 TEST_F(RoundLoopTest, CascadeThatMeetsTheGoalsAfterTheLastMoveWins) {
     startOpenBoard();
     setGems(kBottomRows);

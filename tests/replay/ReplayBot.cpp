@@ -67,8 +67,7 @@ Recording record(const Plan& plan, engine::Node* parent) {
         return recording;
     }
     GameLogic& logic = *player.logic();
-    ReplayRecorder recorder(start);
-    logic.m_recorder = &recorder;
+    logic.recordPlay(plan.seed);
     int moves = 0;
     int continues = plan.continues;
     int toolsLeft = plan.tools;
@@ -106,9 +105,7 @@ Recording record(const Plan& plan, engine::Node* parent) {
             ++moves;
         }
     }
-    logic.m_recorder = nullptr;
-    recording.replay = recorder.replay();
-    recording.replay.frames = logic.m_frame;
+    recording.replay = *logic.recordedPlay();
     recording.end = currentEnd(logic);
     return recording;
 }
