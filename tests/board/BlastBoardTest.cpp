@@ -435,7 +435,7 @@ TEST_F(BlastBoardTest, AChainThatNeverEndsIsCutAndLosesTheLevel) {
     // A piece that waits to go off but never comes to rest.
     m_logic->Bomb(kCentre, 0, false);
     m_base->gem(kCentre)->m_moving = true;
-    for (int s = 0; s < 60; ++s) {
+    for (int s = 0; s < static_cast<int>(BlastRules::kMaxChainSeconds); ++s) {
         m_logic->updatePreBomb(1.0f);
     }
     EXPECT_TRUE(m_base->gem(kCentre)->hasPreBomb());
