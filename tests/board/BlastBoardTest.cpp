@@ -389,6 +389,22 @@ TEST_F(BlastBoardTest, PendingDetonationTravelsWithAFallingPieceAndGoesOffWhereI
     EXPECT_EQ(m_logic->m_score, 10);
 }
 
+// A falling piece with a pending detonation lands in a locked cell: the lock takes the hit, and
+// the piece keeps no detonation that would go off again once the lock is gone.
+TEST_F(BlastBoardTest, DetonationThatALockTakesIsSpent) {
+    setGems({});
+    m_logic->m_state = STATE_PAUSED; // an empty board must not be shuffled
+    setBlocks({"", "", "", "", "", "", "", "", "", "....L"});
+    setGem(cell(7, 4), 3);
+    frame();
+    ASSERT_TRUE(m_base->gem(cell(8, 4))->m_moving);
+    m_logic->Bomb(cell(8, 4), 0, true);
+    settle();
+    EXPECT_EQ(m_base->block(cell(9, 4))->getTopType(), TOP_NONE);
+    EXPECT_EQ(code(cell(9, 4)), 3);
+    EXPECT_FALSE(m_base->gem(cell(9, 4))->hasPreBomb());
+}
+
 struct SurvivorCase {
     const char* name;
     int code; // the special set off on the centre
