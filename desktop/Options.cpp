@@ -86,7 +86,9 @@ std::string usage() {
            " high\n"
            "                       (default 720x1280, scaled to fit the screen)\n"
            "  --software           use SDL's software renderer\n"
-           "  --offscreen          draw without a display (only with --screenshot)\n"
+           "  --offscreen          draw without a display (with --screenshot or --timing)\n"
+           "  --timing             print the time to the first shown frame and the peak memory,\n"
+           "                       then exit\n"
            "  --help               show this text\n"
            "keys: Escape or Backspace = back; the mouse is the finger\n";
 }
@@ -145,6 +147,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             toggle(o.softwareRenderer);
         } else if (flag == "--offscreen") {
             toggle(o.offscreen);
+        } else if (flag == "--timing") {
+            toggle(o.timing);
         } else if (flag == "--data-dir") {
             value("a folder", o.dataDir);
         } else if (flag == "--assets") {
@@ -187,8 +191,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         error = "--frames goes with --screenshot FILE";
     }
     // Without a screenshot an offscreen run would go on unseen until killed.
-    if (parsed.ok() && o.offscreen && o.screenshot.empty()) {
-        error = "--offscreen goes with --screenshot FILE";
+    if (parsed.ok() && o.offscreen && o.screenshot.empty() && !o.timing) {
+        error = "--offscreen goes with --screenshot FILE or --timing";
     }
     return parsed;
 }

@@ -21,6 +21,7 @@ struct Options {
     int windowHeight = 0;
     bool softwareRenderer = false; // --software
     bool offscreen = false;        // --offscreen: draw without a display (for screenshots)
+    bool timing = false;           // --timing: print the time to the first shown frame, exit
     bool help = false;             // --help
 };
 

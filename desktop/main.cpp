@@ -16,6 +16,10 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +38,18 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The most memory the process has held so far.
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // Linux reports kilobytes
+}
+
 // The build puts the program in <build>/desktop and the resources in <build>/assets.
 std::string assetsBesideProgram() {
     char* base = SDL_GetBasePath();
@@ -48,6 +64,10 @@ std::string assetsBesideProgram() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    // Picture buffers come from the system and go back to it: the renderer's decoding threads
+    // would otherwise each keep the buffers they freed in a heap of their own.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     desktop::ParsedOptions parsed =
         desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok()) {
@@ -155,6 +175,17 @@ int main(int argc, char** argv) {
         app.setWheelHandler([gallery](float steps) {
             if (engine::Director::getInstance()->getRunningScene() == gallery) {
                 gallery->scrollBy(-steps * desktop::GalleryScene::WHEEL_STEP);
+            }
+        });
+    }
+
+    if (options.timing) {
+        app.setFirstPresentHandler([started, &options] {
+            std::printf("first frame shown after %.1f ms; peak resident memory %.1f MB\n",
+                        millisecondsSince(started), peakResidentMegabytes());
+            std::fflush(stdout);
+            if (options.screenshot.empty()) {
+                engine::Director::getInstance()->end();
             }
         });
     }

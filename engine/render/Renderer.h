@@ -73,6 +73,15 @@ public:
 
     // Loads an image file (a full path); an invalid handle when it cannot be read.
     virtual TextureHandle loadTexture(const std::string& fullPath) = 0;
+    // Loads several at once, the handles in the order of the paths; a backend may decode them
+    // in parallel.
+    virtual std::vector<TextureHandle> loadTextures(const std::vector<std::string>& fullPaths) {
+        std::vector<TextureHandle> handles;
+        for (const std::string& path : fullPaths) {
+            handles.push_back(loadTexture(path));
+        }
+        return handles;
+    }
     virtual void unloadTexture(const TextureHandle& texture) = 0;
 
     virtual void beginFrame(const Color4B& clearColor) = 0;

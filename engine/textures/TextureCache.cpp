@@ -5,6 +5,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scheduler/Scheduler.h"
 
+#include <unordered_set>
+
 namespace engine {
 
 TextureCache* TextureCache::getInstance() {
@@ -29,6 +31,27 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     Texture2D* texture = Texture2D::create(path, handle, renderer);
     m_textures.emplace(path, texture);
     return texture;
+}
+
+void TextureCache::preloadImages(const std::vector<std::string>& names) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (!renderer) {
+        return;
+    }
+    std::vector<std::string> paths;
+    std::unordered_set<std::string> seen;
+    for (const std::string& name : names) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        if (!path.empty() && !m_textures.count(path) && seen.insert(path).second) {
+            paths.push_back(std::move(path));
+        }
+    }
+    std::vector<TextureHandle> handles = renderer->loadTextures(paths);
+    for (std::size_t i = 0; i < paths.size() && i < handles.size(); ++i) {
+        if (handles[i].valid()) {
+            m_textures.emplace(paths[i], Texture2D::create(paths[i], handles[i], renderer));
+        }
+    }
 }
 
 void TextureCache::addImageAsync(const std::string& name,

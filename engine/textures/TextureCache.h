@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,11 @@ public:
     // Like addImage, but `completion` runs on the main thread in a later frame (never inside
     // this call), with the texture or null.
     void addImageAsync(const std::string& name, std::function<void(Texture2D*)> completion);
+
+    // Loads the images of `names` not loaded yet in one go, so that the renderer may decode
+    // them in parallel; a scene calls it with what it shows before it builds. Names no search
+    // path holds are left to addImage, which reports them.
+    void preloadImages(const std::vector<std::string>& names);
 
     // The cached texture of a name, without loading; null when not loaded.
     Texture2D* getTextureForKey(const std::string& name) const;

@@ -40,7 +40,7 @@ TEST(Options, EveryFlagIsRead) {
 TEST(Options, ValuesMayFollowAnEqualsSign) {
     desktop::ParsedOptions parsed =
         parseOptions({"--screenshot=shot.png", "--frames=3", "--window=360x640", "--seed=0",
-                      "--data-dir=a=b", "--offscreen"});
+                      "--data-dir=a=b", "--offscreen", "--timing"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_EQ(parsed.options.screenshot, "shot.png");
     EXPECT_EQ(parsed.options.frames, 3);
@@ -48,6 +48,7 @@ TEST(Options, ValuesMayFollowAnEqualsSign) {
     EXPECT_EQ(*parsed.options.seed, 0u);
     EXPECT_EQ(parsed.options.dataDir, "a=b"); // only the first "=" separates
     EXPECT_TRUE(parsed.options.offscreen);
+    EXPECT_TRUE(parsed.options.timing);
 }
 
 struct BadCommandLine {
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FramesWithoutScreenshot", {"--frames", "3"}, "--frames goes with --screenshot FILE"},
         BadCommandLine{"OffscreenWithoutScreenshot",
                        {"--offscreen"},
-                       "--offscreen goes with --screenshot FILE"},
+                       "--offscreen goes with --screenshot FILE or --timing"},
         BadCommandLine{
             "WindowWithoutHeight",
             {"--window", "360"},

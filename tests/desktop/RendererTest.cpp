@@ -2,6 +2,9 @@
 
 #include "tests/desktop/CanvasFixture.h"
 
+#include <filesystem>
+#include <vector>
+
 using desktop_tests::CanvasFixture;
 using desktop_tests::near;
 using engine::Color4B;
@@ -217,6 +220,25 @@ TEST_F(RendererTest, NestedTurnedAndInvertedClipsIntersect) {
     EXPECT_TRUE(near(at(100, 40), RED));     // in the diamond, off the hole
     EXPECT_TRUE(isBackground(at(20, 20)));   // off the diamond
     EXPECT_NEAR(paintedPixels(), 2 * 100 * 100 - 40 * 40, 500);
+}
+
+TEST_F(RendererTest, BatchLoadGivesEachPictureItsHandleInOrder) {
+    // Decoded on worker threads: every handle must match its own file, also after a gap.
+    const std::string sheet = writeSheet(m_dir.file("sheet.png"));
+    std::filesystem::copy_file(sheet, m_dir.file("again.png"));
+    std::vector<engine::TextureHandle> handles =
+        renderer().loadTextures({sheet, m_dir.file("missing.png"), m_dir.file("again.png")});
+    ASSERT_EQ(handles.size(), 3u);
+    EXPECT_TRUE(handles[0].valid());
+    EXPECT_FALSE(handles[1].valid());
+    ASSERT_TRUE(handles[2].valid());
+    EXPECT_NE(handles[0].id, handles[2].id);
+    EXPECT_EQ(handles[2].width, 100);
+    begin();
+    Rect at(10, 10, 80, 40);
+    renderer().drawSprite(quad(handles[2], Rect(0, 0, 40, 20), false, at));
+    end();
+    expectPicture(at);
 }
 
 TEST_F(RendererTest, UnloadedTexturesDrawNothingAndTheirSlotIsReused) {

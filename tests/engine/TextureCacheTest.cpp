@@ -79,6 +79,20 @@ TEST_F(TextureCacheTest, LoadsOnceThroughSearchPaths) {
     EXPECT_EQ(cache()->getTextureForKey("board.png"), first);
 }
 
+TEST_F(TextureCacheTest, PreloadLoadsEachFileOnceAndLeavesMissingOnesToAddImage) {
+    png("a.png", 10, 20);
+    png("b.png", 30, 40);
+    cache()->preloadImages({"a.png", "b.png", file("a.png"), "none.png"});
+    EXPECT_EQ(cache()->getTextureCount(), 2u);
+    Texture2D* b = cache()->getTextureForKey("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixelsWide(), 30);
+    EXPECT_EQ(cache()->addImage("b.png"), b) << "a preloaded picture is not loaded again";
+    EXPECT_FALSE(logContains("none.png"));
+    EXPECT_EQ(cache()->addImage("none.png"), nullptr);
+    EXPECT_TRUE(logContains("texture not found: none.png"));
+}
+
 TEST_F(TextureCacheTest, MissingOrUnreadableImagesGiveNullAndALogLine) {
     EXPECT_EQ(cache()->addImage("icons/none.png"), nullptr);
     EXPECT_TRUE(logContains("texture not found: icons/none.png"));

@@ -279,6 +279,11 @@ void SdlApp::frame(float dt, bool show) {
 
 void SdlApp::present() {
     SDL_RenderPresent(m_sdlRenderer);
+    if (m_onFirstPresent) {
+        std::function<void()> handler = std::move(m_onFirstPresent);
+        m_onFirstPresent = nullptr;
+        handler();
+    }
 }
 
 void SdlApp::run() {

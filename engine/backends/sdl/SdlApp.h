@@ -58,6 +58,10 @@ public:
     void setWheelHandler(std::function<void(float steps)> handler) {
         m_onWheel = std::move(handler);
     }
+    // Runs once, right after the first frame is shown.
+    void setFirstPresentHandler(std::function<void()> handler) {
+        m_onFirstPresent = std::move(handler);
+    }
 
     // Handles every pending window event; false once the user asked to quit.
     bool pumpEvents();
@@ -92,6 +96,7 @@ private:
     SdlRenderer* m_renderer = nullptr; // owned by the director
     std::function<void(const Size&)> m_onFrameSize;
     std::function<void(float)> m_onWheel;
+    std::function<void()> m_onFirstPresent;
     bool m_mouseDown = false;
     bool m_minimised = false;
     bool m_quit = false;

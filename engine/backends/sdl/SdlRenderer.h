@@ -43,6 +43,9 @@ public:
     bool compositing() const { return m_soft; }
 
     TextureHandle loadTexture(const std::string& fullPath) override;
+    // Decodes the pictures on up to MAX_DECODE_THREADS threads at once.
+    std::vector<TextureHandle> loadTextures(const std::vector<std::string>& fullPaths) override;
+    static constexpr std::size_t MAX_DECODE_THREADS = 4;
     void unloadTexture(const TextureHandle& texture) override;
     std::size_t textureCount() const;
 
@@ -99,8 +102,25 @@ private:
     void appendFan(const Paint& paint, const ClipPolygon& polygon, const SDL_Color& color);
     void flush();
     void applyClip();
+    // A picture read and converted, not yet a texture: what a worker thread makes.
+    struct DecodedImage {
+        std::string path;
+        int width = 0;
+        int height = 0;
+        SDL_Surface* surface = nullptr;   // ARGB, for SDL's path (freed when adopted)
+        std::unique_ptr<SoftImage> image; // premultiplied, for the compositor
+        bool opaque = false;
+        std::string error; // the log line when it could not be read
+        DecodedImage() = default;
+        DecodedImage(DecodedImage&& other) noexcept { *this = std::move(other); }
+        DecodedImage& operator=(DecodedImage&& other) noexcept;
+        ~DecodedImage();
+    };
+    // Thread-safe: touches nothing of the renderer.
+    static DecodedImage decode(const std::string& fullPath, bool soft);
+    bool adopt(Slot& slot, DecodedImage& decoded, TextureHandle& handle);
+    TextureHandle addSlot(DecodedImage& decoded);
     Slot* slotFor(std::uint32_t id);
-    bool loadSlot(Slot& slot, const std::string& fullPath, TextureHandle& handle);
 
     // The compositor's side (SdlRendererSoft.cpp).
     void softBeginFrame(const Color4B& clearColor);

@@ -8,7 +8,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -49,47 +52,119 @@ bool isOpaque(SDL_Surface* argb) {
 
 } // namespace
 
-bool SdlRenderer::loadSlot(Slot& slot, const std::string& fullPath, TextureHandle& handle) {
+SdlRenderer::DecodedImage& SdlRenderer::DecodedImage::operator=(DecodedImage&& other) noexcept {
+    if (this != &other) {
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        path = std::move(other.path);
+        width = other.width;
+        height = other.height;
+        surface = std::exchange(other.surface, nullptr);
+        image = std::move(other.image);
+        opaque = other.opaque;
+        error = std::move(other.error);
+    }
+    return *this;
+}
+
+SdlRenderer::DecodedImage::~DecodedImage() {
+    if (surface) {
+        SDL_FreeSurface(surface);
+    }
+}
+
+SdlRenderer::DecodedImage SdlRenderer::decode(const std::string& fullPath, bool soft) {
+    DecodedImage decoded;
+    decoded.path = fullPath;
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) {
-        log("cannot read image: %s (%s)", fullPath.c_str(), IMG_GetError());
-        return false;
+        decoded.error = "cannot read image: " + fullPath + " (" + IMG_GetError() + ")";
+        return decoded;
     }
-    handle.width = surface->w;
-    handle.height = surface->h;
-    if (m_soft) {
-        SDL_Surface* argb = toArgb(surface);
-        if (!argb) {
-            log("cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
-            return false;
-        }
-        slot.image = softImageOf(argb);
+    decoded.width = surface->w;
+    decoded.height = surface->h;
+    // In ARGB8888, the format every SDL renderer takes as it is, so copies need no
+    // conversion; opaque pictures are copied without blending (see drawUpright).
+    SDL_Surface* argb = toArgb(surface);
+    if (!argb) {
+        decoded.error = "cannot convert " + fullPath + ": " + SDL_GetError();
+        return decoded;
+    }
+    if (soft) {
+        // The compositor keeps the premultiplied copy only.
+        decoded.image = softImageOf(argb);
         SDL_FreeSurface(argb);
     } else {
-        // In ARGB8888, the format every SDL renderer takes as it is, so copies need no
-        // conversion; opaque pictures are copied without blending (see drawUpright).
-        SDL_Surface* argb = toArgb(surface);
-        if (argb) {
-            slot.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
-            slot.opaque = isOpaque(argb);
-        }
-        SDL_FreeSurface(argb);
+        decoded.opaque = isOpaque(argb);
+        decoded.surface = argb;
+    }
+    return decoded;
+}
+
+bool SdlRenderer::adopt(Slot& slot, DecodedImage& decoded, TextureHandle& handle) {
+    if (!decoded.error.empty()) {
+        log("%s", decoded.error.c_str());
+        return false;
+    }
+    handle.width = decoded.width;
+    handle.height = decoded.height;
+    if (m_soft) {
+        slot.image = std::move(decoded.image);
+    } else {
+        slot.texture = SDL_CreateTextureFromSurface(m_renderer, decoded.surface);
+        slot.opaque = decoded.opaque;
+        SDL_FreeSurface(decoded.surface);
+        decoded.surface = nullptr;
         if (!slot.texture) {
-            log("cannot make a texture of %s: %s", fullPath.c_str(), SDL_GetError());
+            log("cannot make a texture of %s: %s", decoded.path.c_str(), SDL_GetError());
             return false;
         }
         SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
     }
     slot.used = true;
-    slot.path = fullPath;
+    slot.path = decoded.path;
     return true;
 }
 
 TextureHandle SdlRenderer::loadTexture(const std::string& fullPath) {
+    DecodedImage decoded = decode(fullPath, m_soft);
+    return addSlot(decoded);
+}
+
+std::vector<TextureHandle> SdlRenderer::loadTextures(const std::vector<std::string>& fullPaths) {
+    // Decoding (inflating and converting) is most of a picture's load and needs nothing of the
+    // renderer, so it runs on worker threads; textures are made here, in the given order.
+    std::vector<DecodedImage> decoded(fullPaths.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < fullPaths.size(); i = next++) {
+            decoded[i] = decode(fullPaths[i], m_soft);
+        }
+    };
+    const std::size_t workers = std::min<std::size_t>(
+        {MAX_DECODE_THREADS, fullPaths.size(), std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < workers; ++k) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::vector<TextureHandle> handles;
+    handles.reserve(decoded.size());
+    for (DecodedImage& image : decoded) {
+        handles.push_back(addSlot(image));
+    }
+    return handles;
+}
+
+TextureHandle SdlRenderer::addSlot(DecodedImage& decoded) {
     TextureHandle handle;
     Slot slot;
-    if (!loadSlot(slot, fullPath, handle)) {
+    if (!adopt(slot, decoded, handle)) {
         return TextureHandle{};
     }
     if (!m_freeIds.empty()) {
