@@ -2,6 +2,7 @@
 // the events that count a use.
 
 #include "Classes/NativeBridge/TQAnalytics.h"
+#include "engine/scene/ClippingNode.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/progress/DataManager.h"
@@ -185,6 +186,25 @@ TEST_F(ToolsTest, WandOnASpecialGemKeepsWaiting) {
     EXPECT_EQ(m_logic->m_selectedTool, 4);
     EXPECT_EQ(held(4), 0);
     EXPECT_EQ(toolUses(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolsTest, MaskIsOnlyForToolsWithAButtonAndOnlyOnce) {
+    GameUI* ui = m_logic->getUI();
+    for (int tool : {0, 1, 5}) {
+        ui->showToolMask(tool);
+        EXPECT_FALSE(ui->isToolMaskShown()) << tool;
+    }
+    ui->showToolMask(2);
+    ASSERT_TRUE(ui->isToolMaskShown());
+    const std::size_t layers = ui->getToolMaskClip()->getChildren().size();
+    ui->showToolMask(4);
+    EXPECT_EQ(ui->getToolMaskClip()->getChildren().size(), layers);
+    ui->clearToolMask();
+    EXPECT_FALSE(ui->isToolMaskShown());
 }
 
 } // namespace
