@@ -21,6 +21,7 @@ protected:
         GameEndBuy* window = GameEndBuy::create();
         window->m_giveUpCallback = m_giveUp.callback();
         window->m_continueCallback = m_continue.callback();
+        keep(window);
         window->showWindow();
         // Until the opening animation starts.
         stepSeconds(TQWindowsManager::OPEN_DELAY);

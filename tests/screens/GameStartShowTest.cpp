@@ -132,7 +132,7 @@ TEST_F(GameStartShowTest, DeselectingLowersTheCostAndNoBoosterSpendsNothing) {
 TEST_F(GameStartShowTest, SecondBoosterBeyondTheCoinsOpensTheCoinShopAndDropsTheWindow) {
     setWallet(1200, 0, 5);
     GameStartShow* window = openAt(16);
-    engine::RefPtr<GameStartShow> keep(window);
+    keep(window);
     tapBooster(window, 0);
     EXPECT_TRUE(m_shops.empty());
     tapBooster(window, 2); // 600 + 1000 > 1200
@@ -159,7 +159,7 @@ TEST_F(GameStartShowTest, WithoutEnergyNothingIsSpentAndTheEnergyWindowOpens) {
 TEST_F(GameStartShowTest, EnergyIsNotSpentWhenTheWindowIsDroppedBeforeTheLevelStarts) {
     setWallet(0, 0, 3);
     GameStartShow* window = openAt(5);
-    engine::RefPtr<GameStartShow> keep(window);
+    keep(window);
     tapButton(window, "PlayButton");
     TQWindowsManager::getInstance()->cleanWindow(window); // e.g. the scene is left meanwhile
     finishClosing();

@@ -14,6 +14,7 @@ protected:
     GameStart* show(int level) {
         loadLevel(level);
         GameStart* window = GameStart::create();
+        keep(window);
         window->showWindow();
         stepSeconds(TQWindowsManager::OPEN_DELAY);
         return window;
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(GoalReminderTest, ClosesItselfOneAndAHalfSecondsAfterItsOpeningWhateverIsTapped) {
     GameStart* window = show(1);
-    engine::RefPtr<GameStart> keep(window);
+    keep(window);
     stepSeconds(0.7f);
     tapNode(window->getContentNode());
     stepSeconds(0.7f); // 1.4 s
@@ -79,7 +80,7 @@ class CountDownTest : public WindowFixture {};
 TEST_F(CountDownTest, ThreeTwoOneGoThenCloses) {
     GameReady* window = GameReady::create(READY_COUNTDOWN);
     ASSERT_NE(window, nullptr);
-    engine::RefPtr<GameReady> keep(window);
+    keep(window);
     window->showWindow();
     auto shown = [&](const char* name) { return child(window, name)->isVisible(); };
     stepSeconds(0.55f);

@@ -66,6 +66,7 @@ void WindowFixture::SetUp() {
 }
 
 void WindowFixture::TearDown() {
+    m_kept.clear();
     TQAnalytics::getInstance()->setEventSink(nullptr);
     ShopLinks::getInstance()->setShopOpener(nullptr);
     ShopLinks::getInstance()->setEnergyOpener(nullptr);
@@ -94,6 +95,7 @@ void WindowFixture::setWallet(int coins, int gems, int power) {
 
 void WindowFixture::open(TQWindow* window) {
     ASSERT_NE(window, nullptr);
+    keep(window);
     window->showWindow();
     // The manager's delay, then 0.4 + 0.12 + 0.1 s of slide.
     stepSeconds(0.4f + 0.62f + 0.05f);

@@ -2,6 +2,7 @@
 
 #include "Classes/TQWindow.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -25,8 +26,10 @@ protected:
     void setProgress(int unlocked, std::vector<int> stars, std::vector<int> scores);
     void setWallet(int coins, int gems, int power);
 
-    // Shows `window` and steps through its opening (delay and slide).
+    // Shows `window` and steps through its opening (delay and slide). The window is kept
+    // alive until the test ends, so it can be asked about after it has closed.
     void open(TQWindow* window);
+    void keep(TQWindow* window) { m_kept.emplace_back(window); }
     // Steps until the closing slide of every window has run.
     void finishClosing() { stepSeconds(0.3f); }
     // Taps the button named `name` in the window's content.
@@ -45,6 +48,7 @@ protected:
 
 private:
     testing_support::TempDir m_dir;
+    std::vector<engine::RefPtr<TQWindow>> m_kept;
 };
 
 // Counts how often a call-back ran.
