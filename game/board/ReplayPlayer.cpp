@@ -27,8 +27,9 @@ std::uint64_t mix(std::uint64_t hash, int value) {
     return hash;
 }
 
-// Where the game scene would deliver a touch on the centre of `cell`; far off the board for -1.
-engine::Vec2 touchPoint(int cell) {
+} // namespace
+
+engine::Vec2 ReplayPlayer::touchPoint(int cell) {
     if (cell < 0) {
         return {-100000, -100000};
     }
@@ -36,8 +37,6 @@ engine::Vec2 touchPoint(int cell) {
     return GameUtils::GetBlockPos(cell) -
            engine::Vec2(size->boardAreaCenter.x, size->screenCenter.y);
 }
-
-} // namespace
 
 std::string ReplayEnd::line() const {
     char text[160];

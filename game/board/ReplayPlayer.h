@@ -4,6 +4,7 @@
 // by frame the inputs of the frame, the rules engine's step and the engine's frame, until the
 // level has ended or the replay's frames are used up.
 
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "game/board/GameEnums.h"
 #include "game/board/Replay.h"
@@ -61,6 +62,9 @@ public:
     bool finished() const;
 
     GameLogic* logic() const { return m_logic; }
+
+    // Where the game scene delivers a touch on the centre of `cell`; far off the board for -1.
+    static engine::Vec2 touchPoint(int cell);
 
 private:
     void deliver(const ReplayEvent& event);

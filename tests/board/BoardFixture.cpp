@@ -8,8 +8,8 @@
 #include "game/board/BoardCodes.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "game/board/GameUtils.h"
 #include "game/board/LevelFile.h"
+#include "game/board/ReplayPlayer.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelManager.h"
 
@@ -218,7 +218,5 @@ int BoardFixture::settle(int maxFrames) {
 }
 
 engine::Vec2 BoardFixture::touchPoint(int cell) const {
-    const AutoSceneSize* size = AutoSceneSize::getInstance();
-    return GameUtils::GetBlockPos(cell) -
-           engine::Vec2(size->boardAreaCenter.x, size->screenCenter.y);
+    return ReplayPlayer::touchPoint(cell);
 }

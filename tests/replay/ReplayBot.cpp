@@ -4,7 +4,6 @@
 #include "game/app/AutoSceneSize.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "game/board/GameUtils.h"
 
 #include <array>
 
@@ -13,12 +12,6 @@ namespace ReplayBot {
 namespace {
 
 constexpr int kMaxFrames = 30000;
-
-engine::Vec2 touchPoint(int cell) {
-    const AutoSceneSize* size = AutoSceneSize::getInstance();
-    return GameUtils::GetBlockPos(cell) -
-           engine::Vec2(size->boardAreaCenter.x, size->screenCenter.y);
-}
 
 // The lowest pair (a, b) of neighbours whose exchange makes a line; false when none.
 bool findMove(GameLogic& logic, int& a, int& b) {
@@ -85,7 +78,7 @@ Recording record(const Plan& plan, engine::Node* parent) {
             continue;
         }
         if (hammerWaits) {
-            logic.mTouchBegan(touchPoint(40));
+            logic.mTouchBegan(ReplayPlayer::touchPoint(40));
             hammerWaits = false;
             continue;
         }
@@ -99,9 +92,9 @@ Recording record(const Plan& plan, engine::Node* parent) {
         int a = -1;
         int b = -1;
         if (findMove(logic, a, b)) {
-            logic.mTouchBegan(touchPoint(a));
-            logic.mTouchMoved(touchPoint(b));
-            logic.mTouchEnded(touchPoint(b));
+            logic.mTouchBegan(ReplayPlayer::touchPoint(a));
+            logic.mTouchMoved(ReplayPlayer::touchPoint(b));
+            logic.mTouchEnded(ReplayPlayer::touchPoint(b));
             ++moves;
         }
     }
