@@ -299,7 +299,8 @@ public:
     void doBlockEggEffect();
     // Once per move, on an idle board: one plain gem next to dirt turns to dirt.
     void updateDirtys();
-    // Once per move, on an idle board: every virus moves to a neighbour holding a piece.
+    // Once per move, on an idle board: every virus moves onto a neighbouring piece without a
+    // top.
     void updateVirus();
     // Once per move, on an idle board: every time bomb loses a move; one at 0 loses the level.
     void updateTimeBombs();
@@ -319,7 +320,7 @@ public:
     static constexpr int kNestBlockers = 3;
     static constexpr int kBeesPerBeeGem = 3;
 
-    // Blasts that have kept pieces waiting without a pause for this many seconds.
+    // Seconds for which blasts have kept pieces waiting without a pause (see boundChain).
     float m_chainSeconds = 0;
 
     // -- [END SECTION] blasts, obstacles and creatures
