@@ -81,14 +81,10 @@ bool GameEndBuy::init(void*) {
 void GameEndBuy::startAnim() {
     TQWindow::startAnim();
     engine::Node* panel = m_contentNode.get();
-    if (auto* close = UIUtils::seekNodeByName<engine::ui::Button>(panel, "CloseButton")) {
-        close->setTouchEnabled(true);
-        close->addClickEventListener([this](engine::Ref* sender) { onCloseClicked(sender); });
-    }
-    if (auto* buy = UIUtils::seekNodeByName<engine::ui::Button>(panel, "ContinueButton")) {
-        buy->setTouchEnabled(true);
-        buy->addClickEventListener([this](engine::Ref* sender) { onContinue(sender); });
-    }
+    window_parts::bindButton(panel, "CloseButton",
+                             [this](engine::Ref* sender) { onCloseClicked(sender); });
+    window_parts::bindButton(panel, "ContinueButton",
+                             [this](engine::Ref* sender) { onContinue(sender); });
     schedule([this](float dt) { countDownUpdate(dt); }, 1.0f, engine::REPEAT_FOREVER, 1.0f,
              COUNTDOWN_KEY);
 }

@@ -147,14 +147,10 @@ void GameLose::startAnim() {
     TQWindow::startAnim();
     window_parts::slideLeaderboardIn(m_leaderboard);
     engine::Node* panel = m_contentNode.get();
-    if (auto* home = UIUtils::seekNodeByName<engine::ui::Button>(panel, "CloseButton")) {
-        home->setTouchEnabled(true);
-        home->addClickEventListener([this](engine::Ref*) { leaveWith(m_homeCallback); });
-    }
-    if (auto* retry = UIUtils::seekNodeByName<engine::ui::Button>(panel, "RestartButton")) {
-        retry->setTouchEnabled(true);
-        retry->addClickEventListener([this](engine::Ref*) { leaveWith(m_retryCallback); });
-    }
+    window_parts::bindButton(panel, "CloseButton",
+                             [this](engine::Ref*) { leaveWith(m_homeCallback); });
+    window_parts::bindButton(panel, "RestartButton",
+                             [this](engine::Ref*) { leaveWith(m_retryCallback); });
 }
 
 void GameLose::leaveWith(const std::function<void()>& next) {

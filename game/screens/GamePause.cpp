@@ -40,12 +40,7 @@ bool GamePause::init() {
     panel->setScale(AutoSceneSize::getInstance()->boardScale);
     // Step 2.
     auto bind = [panel](const char* name, std::function<void()> handler) {
-        auto* button = UIUtils::seekNodeByName<engine::ui::Button>(panel, name);
-        if (button) {
-            button->setTouchEnabled(true);
-            button->addClickEventListener([handler](engine::Ref*) { handler(); });
-        }
-        return button;
+        return window_parts::bindButton(panel, name, [handler](engine::Ref*) { handler(); });
     };
     bind("HomeButton", [this] { onHome(); });
     bind("RestartButton", [this] { onRestart(); });

@@ -191,13 +191,9 @@ void GameStartShow::startAnim() {
     TQWindow::startAnim();
     window_parts::slideLeaderboardIn(m_leaderboard);
     engine::Node* panel = m_contentNode.get();
-    if (auto* close = UIUtils::seekNodeByName<engine::ui::Button>(panel, "CloseButton")) {
-        close->setTouchEnabled(true);
-        close->addClickEventListener([this](engine::Ref*) { onCloseClicked(); });
-    }
-    if (auto* play = UIUtils::seekNodeByName<engine::ui::Button>(panel, "PlayButton")) {
-        play->setTouchEnabled(true);
-        play->addClickEventListener([this](engine::Ref*) { onStartClicked(); });
+    window_parts::bindButton(panel, "CloseButton", [this](engine::Ref*) { onCloseClicked(); });
+    if (auto* play = window_parts::bindButton(panel, "PlayButton",
+                                              [this](engine::Ref*) { onStartClicked(); })) {
         if (engine::ui::Text* title = play->getTitleRenderer()) {
             title->setPositionY(title->getPositionY() + 10);
             title->enableShadow(Color4B::WHITE, engine::Size(2, -2));

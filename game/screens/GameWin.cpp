@@ -198,12 +198,7 @@ void GameWin::startAnim() {
     // Step 4.
     engine::Node* panel = m_contentNode.get();
     auto bind = [panel](const char* name, std::function<void()> handler) {
-        auto* button = UIUtils::seekNodeByName<engine::ui::Button>(panel, name);
-        if (button) {
-            button->setTouchEnabled(true);
-            button->addClickEventListener([handler](engine::Ref*) { handler(); });
-        }
-        return button;
+        return window_parts::bindButton(panel, name, [handler](engine::Ref*) { handler(); });
     };
     if (auto* next = bind("PlayButton", [this] { leaveWith(true); })) {
         next->setVisible(DataManager::getInstance()->getCurrentStage() < LAST_STAGE);

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "game/screens/WindowParts.h"
 
 #include <cstdio>
 
@@ -53,9 +54,6 @@ bool NormalTips::initDialog(int tip, int value) {
 void NormalTips::startAnim() {
     TQWindow::startAnim();
     // Step 5.
-    if (auto* close =
-            UIUtils::seekNodeByName<engine::ui::Button>(m_contentNode.get(), "btn_close")) {
-        close->setTouchEnabled(true);
-        close->addClickEventListener([this](engine::Ref*) { closeWindow(); });
-    }
+    window_parts::bindButton(m_contentNode.get(), "btn_close",
+                             [this](engine::Ref*) { closeWindow(); });
 }

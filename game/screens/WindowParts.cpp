@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "game/app/AutoSceneSize.h"
@@ -143,6 +144,16 @@ void layMaskPanels(engine::Node* mask, const engine::Rect& r, const engine::Size
         layout->setContentSize(panel.area.size);
         layout->setBackGroundColorOpacity(opacity);
     }
+}
+
+engine::ui::Button* bindButton(engine::Node* panel, const std::string& name,
+                               std::function<void(engine::Ref* sender)> onClick) {
+    auto* button = UIUtils::seekNodeByName<engine::ui::Button>(panel, name);
+    if (button) {
+        button->setTouchEnabled(true);
+        button->addClickEventListener(std::move(onClick));
+    }
+    return button;
 }
 
 void playClick() {

@@ -7,15 +7,18 @@
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 
 #include <string>
 
 namespace engine {
 class Node;
+class Ref;
 class Sprite;
 namespace ui {
+class Button;
 class Text;
-}
+} // namespace ui
 } // namespace engine
 
 class Leaderboard;
@@ -50,6 +53,11 @@ engine::Sprite* goalIcon(int slot);
 void showGoalIcon(engine::Sprite* sprite, int slot);
 
 void playClick();
+
+// Makes the button named `name` below `panel` touchable and gives it `onClick`; the button,
+// or null (nothing bound) when there is none.
+engine::ui::Button* bindButton(engine::Node* panel, const std::string& name,
+                               std::function<void(engine::Ref* sender)> onClick);
 
 // Lays the four dark panels "TopPanel", "BottomPanel", "LeftPanel" and "RightPanel" of a
 // tutorial mask around `highlight` on a screen of `screen`, each anchored at its lower left
