@@ -103,18 +103,19 @@ protected:
         m_logic->m_state = STATE_PAUSED;
     }
 
-    // Destroys the piece on `at` as a match would and steps frames until every blast, pending
-    // detonation and delayed creation is over. Records each cell emptied, with the code it
-    // held last and the time it went (seconds after the first frame began).
+    // Destroys the piece on `at` as a match would and watches what follows.
     void blastAndWatch(int at) {
+        watch([&] { m_logic->Bomb(at, -1, false); });
+    }
+
+    // Runs `start`, then steps frames until every blast, pending detonation and delayed
+    // creation is over. Records each cell emptied, with the code it held last and the time it
+    // went (seconds after the first frame began).
+    void watch(const std::function<void()>& start) {
         std::array<int, BOARD_CELLS> before = codes();
-        m_logic->Bomb(at, -1, false);
-        m_destroyed[at] = before[at];
-        m_destroyedAt[at] = 0;
-        before = codes();
+        start();
         float elapsed = 0;
-        for (int frames = 0; frames < 600; ++frames) {
-            frame();
+        auto record = [&] {
             const std::array<int, BOARD_CELLS> now = codes();
             for (int i = 0; i < BOARD_CELLS; ++i) {
                 if (before[i] != 0 && now[i] == 0) {
@@ -123,6 +124,11 @@ protected:
                 }
             }
             before = now;
+        };
+        record();
+        for (int frames = 0; frames < 600; ++frames) {
+            frame();
+            record();
             elapsed += testing_support::FRAME_DT;
             if (m_logic->m_specialBombs.empty() && m_logic->isInCustomTime()) {
                 return;
@@ -246,6 +252,86 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         PatternCase{"ColourBombAndColourBomb", 181, kCentre,
                     [](auto&) { return within(kCentre, BOARD_ROWS + BOARD_COLS); }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// -- every row of the swap-combination table, swapped on the board
+
+struct SwapBlastCase {
+    const char* name;
+    int a; // the selected piece, on the centre
+    int b; // its neighbour to the right
+    std::function<Cells(const std::map<int, int>& destroyed)> reached;
+};
+
+class SwapBlastTest : public BlastBoardTest, public ::testing::WithParamInterface<SwapBlastCase> {};
+
+TEST_P(SwapBlastTest, ThePairGoesOffInPlace) {
+    const SwapBlastCase& c = GetParam();
+    freezeBoard();
+    // The two cells keep their ropes but for the edge between them.
+    m_base->block(kCentre)->setCode(board::makeBlock(BOTTOM_ROPE, ROPE_UP | ROPE_DOWN | ROPE_LEFT));
+    m_base->block(kCentre + 1)
+        ->setCode(board::makeBlock(BOTTOM_ROPE, ROPE_UP | ROPE_DOWN | ROPE_RIGHT));
+    setGem(kCentre, c.a);
+    setGem(kCentre + 1, c.b);
+    watch([&] { m_logic->exChangeGems(kCentre, kCentre + 1); });
+    EXPECT_EQ(destroyedCells(), c.reached(m_destroyed));
+}
+
+const int kRight = kCentre + 1;
+
+// What a colour bomb + line gem reaches: the bomb's cell and the lines of every piece of
+// colour 2 (the swapped line gem among them).
+Cells colourTwoLines(int bomb, const std::map<int, int>& destroyed) {
+    Cells cells{bomb};
+    for (int target : {kColourTwo[0], kCentre, kRight, kColourTwo[1], kColourTwo[2]}) {
+        if (target != bomb && destroyed.count(target)) {
+            cells = unite({cells, lineOf(target, destroyed.at(target))});
+        }
+    }
+    return cells;
+}
+
+Cells colourTwoAreas(int bomb) {
+    Cells cells{bomb};
+    for (int target : {kColourTwo[0], kCentre, kRight, kColourTwo[1], kColourTwo[2]}) {
+        if (target != bomb) {
+            cells = unite({cells, within(target, 2)});
+        }
+    }
+    return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, SwapBlastTest,
+    ::testing::Values(
+        SwapBlastCase{"LineWithLine", 12, 21,
+                      [](auto&) {
+                          return unite({rowCells(4), colCells(4)});
+                      }},
+        SwapBlastCase{"LineWithArea", 12, 31, [](auto&) { return threeByThreeLines(kCentre); }},
+        SwapBlastCase{"AreaWithLine", 31, 12, [](auto&) { return threeByThreeLines(kCentre); }},
+        SwapBlastCase{"AreaWithArea", 31, 33, [](auto&) { return within(kCentre, 3); }},
+        SwapBlastCase{"ColourBombWithLine", 47, 22,
+                      [](auto& destroyed) { return colourTwoLines(kCentre, destroyed); }},
+        SwapBlastCase{"ColourBombWithArea", 47, 32, [](auto&) { return colourTwoAreas(kCentre); }},
+        SwapBlastCase{"ColourBombWithColourBomb", 47, 47,
+                      [](auto&) { return within(kCentre, BOARD_ROWS + BOARD_COLS); }},
+        SwapBlastCase{"ColourBombWithPlain", 47, 2,
+                      [](auto&) {
+                          Cells cells = colourTwoAnd(kCentre);
+                          cells.insert(kRight);
+                          return cells;
+                      }},
+        SwapBlastCase{"LineWithColourBomb", 22, 47,
+                      [](auto& destroyed) { return colourTwoLines(kRight, destroyed); }},
+        SwapBlastCase{"AreaWithColourBomb", 32, 47, [](auto&) { return colourTwoAreas(kRight); }},
+        SwapBlastCase{"PlainWithColourBomb", 2, 47,
+                      [](auto&) {
+                          Cells cells = colourTwoAnd(kCentre);
+                          cells.insert(kRight);
+                          return cells;
+                      }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(BlastRules, PatternsStayOnTheBoardWithoutWrapping) {
