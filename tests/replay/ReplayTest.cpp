@@ -129,6 +129,27 @@ TEST_F(ReplayTest, RecordedPlayPlaysBackToTheSameEnd) {
     EXPECT_EQ(end.state, STATE_ENDED);
 }
 
+TEST_F(ReplayTest, RecordingStartsFromTheLevelToolsAndBoostsOfThePlay) {
+    Replay start;
+    start.level = 902;
+    start.seed = 77;
+    start.tools = {2, 0, 1, 0, 3, 1};
+    start.boosts = {true, false, true};
+    start.frames = 100;
+    ReplayPlayer player;
+    ASSERT_TRUE(player.start(start, scene()));
+    player.logic()->recordPlay(start.seed);
+    player.run();
+    const Replay* recorded = player.logic()->recordedPlay();
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->level, 902);
+    EXPECT_EQ(recorded->seed, 77u);
+    EXPECT_EQ(recorded->tools, start.tools);
+    EXPECT_EQ(recorded->boosts, start.boosts);
+    EXPECT_EQ(recorded->frames, 100);
+    EXPECT_TRUE(recorded->inputs.empty());
+}
+
 // -- golden replays: a play's end changes only with a rule change that means to move it
 
 class GoldenReplayTest : public ReplayTest, public testing::WithParamInterface<ReplayBot::Plan> {};
