@@ -153,6 +153,14 @@ TEST_F(SchedulerTest, TargetsRunInTheOrderFirstScheduledTheirTimersInOrder) {
     first->schedule(record("first.b"), 0.0f, "b");
     step();
     EXPECT_EQ(runs, (std::vector<std::string>{"first.a", "first.b", "second.a"}));
+
+    // A target whose timers have all gone counts as new when it schedules again: it goes last.
+    first->unschedule("a");
+    first->unschedule("b");
+    first->schedule(record("first.c"), 0.0f, "c");
+    runs.clear();
+    step();
+    EXPECT_EQ(runs, (std::vector<std::string>{"second.a", "first.c"}));
 }
 
 TEST_F(SchedulerTest, CallBackRemovingOtherNodesStopsThemInTheSameFrame) {
