@@ -92,5 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRoundTrip<bool>(manager, "list", encrypt);
     checkRoundTrip<std::string>(manager, "list", encrypt);
     checkDate(text);
+    fuzz::drainPool(); // the dates read are auto-released
     return 0;
 }
