@@ -19,6 +19,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -148,6 +150,37 @@ TEST_F(ReplayTest, RecordingStartsFromTheLevelToolsAndBoostsOfThePlay) {
     EXPECT_EQ(recorded->boosts, start.boosts);
     EXPECT_EQ(recorded->frames, 100);
     EXPECT_TRUE(recorded->inputs.empty());
+}
+
+TEST_F(ReplayTest, EveryInputEntryIsRecordedWithItsFrame) {
+    Replay start;
+    start.level = 901;
+    start.seed = 3;
+    start.frames = 5;
+    ReplayPlayer player;
+    ASSERT_TRUE(player.start(start, scene()));
+    GameLogic* logic = player.logic();
+    logic->recordPlay(start.seed);
+    player.run();
+    logic->mTouchBegan(ReplayPlayer::touchPoint(40));
+    logic->mTouchMoved(ReplayPlayer::touchPoint(41));
+    logic->mTouchEnded(ReplayPlayer::touchPoint(-1));
+    logic->OnControllerButtonClicked(2);
+    logic->toolCancelClick();
+    logic->onGameEndContiue();
+    logic->onGameEndLose();
+    const std::vector<ReplayInput>& inputs = logic->recordedPlay()->inputs;
+    const std::vector<std::pair<ReplayEventKind, int>> expected{
+        {ReplayEventKind::TouchDown, 40}, {ReplayEventKind::TouchMove, 41},
+        {ReplayEventKind::TouchUp, -1},   {ReplayEventKind::Tool, 2},
+        {ReplayEventKind::Cancel, 0},     {ReplayEventKind::Continue, 0},
+        {ReplayEventKind::GiveUp, 0}};
+    ASSERT_EQ(inputs.size(), expected.size());
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        EXPECT_EQ(inputs[k].frame, 5) << k;
+        EXPECT_EQ(inputs[k].event.kind, expected[k].first) << k;
+        EXPECT_EQ(inputs[k].event.value, expected[k].second) << k;
+    }
 }
 
 // -- golden replays: a play's end changes only with a rule change that means to move it
