@@ -29,6 +29,6 @@ constexpr float kColorAreaStep = 0.5f;
 // A chain that keeps pieces waiting to go off for longer than this without a pause is cut
 // (see docs/board.md): no board of ours gets near it, but a chain must never keep the board
 // busy for ever.
-constexpr float kMaxChainSeconds = 120.0f;
+constexpr float kMaxChainSeconds = 75.0f;
 
 } // namespace BlastRules
