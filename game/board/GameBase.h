@@ -7,6 +7,7 @@
 #include "game/board/GemObject.h"
 
 #include <array>
+#include <cassert>
 #include <vector>
 
 // The board of the level in play: the 90 cells, the 90 pieces, the goal counters, the limits
@@ -28,8 +29,15 @@ public:
     void changeRandomGemColors();
     void changeRandomGemColor(int index);
 
-    BlockObject* block(int index) const { return m_blocks[index]; }
-    GemObject* gem(int index) const { return m_gems[index]; }
+    // Debug builds stop on an index off the board.
+    BlockObject* block(int index) const {
+        assert(board::isCell(index) && "cell index off the board");
+        return m_blocks[index];
+    }
+    GemObject* gem(int index) const {
+        assert(board::isCell(index) && "cell index off the board");
+        return m_gems[index];
+    }
     // Kept in step with the codes of the pieces and cells above.
     moves::MoveFinder& moveFinder() { return m_moveFinder; }
 

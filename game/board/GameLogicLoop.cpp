@@ -3,6 +3,7 @@
 
 #include "Classes/TQWindowsManager.h"
 #include "engine/base/Log.h"
+#include "game/board/BoardCheck.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/progress/DataManager.h"
@@ -36,6 +37,7 @@ bool GameLogic::init() {
 void GameLogic::GameUpdate(float dt) {
     ++m_frame;
     GameBase* base = GameBase::getInstance();
+    BoardCheck::expectSound(*base); // as the last frame left it (debug and sanitizer builds)
 
     // 1. Dealing lists: nothing else moves while the board appears or is shuffled.
     updateScaleInAndOutGems(dt);

@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AutoSceneSize.h"
+#include "game/board/BoardCheck.h"
 #include "game/board/BoardCodes.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
@@ -192,6 +193,8 @@ std::array<int, BOARD_CELLS> BoardFixture::codes() const {
 void BoardFixture::frame(float dt) {
     m_logic->GameUpdate(dt);
     step(1, dt);
+    const std::vector<std::string> problems = BoardCheck::problems(*m_base);
+    EXPECT_TRUE(problems.empty()) << "board after a frame: " << problems.front();
 }
 
 bool BoardFixture::idle() const {
