@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -145,13 +146,23 @@ std::vector<TextureHandle> SdlRenderer::loadTextures(const std::vector<std::stri
     };
     const std::size_t workers = std::min<std::size_t>(
         {MAX_DECODE_THREADS, fullPaths.size(), std::max(1u, std::thread::hardware_concurrency())});
-    std::vector<std::thread> threads;
+    // The workers are SDL threads: SDL frees what it keeps per thread (the error text a failed
+    // decode leaves) when one of its own threads ends, never for other threads. Should a thread
+    // not start, the others and this one share its pictures.
+    std::function<void()> job = work;
+    auto runJob = [](void* data) -> int {
+        (*static_cast<std::function<void()>*>(data))();
+        return 0;
+    };
+    std::vector<SDL_Thread*> threads;
     for (std::size_t k = 1; k < workers; ++k) {
-        threads.emplace_back(work);
+        if (SDL_Thread* thread = SDL_CreateThread(runJob, "decode", &job)) {
+            threads.push_back(thread);
+        }
     }
     work();
-    for (std::thread& thread : threads) {
-        thread.join();
+    for (SDL_Thread* thread : threads) {
+        SDL_WaitThread(thread, nullptr);
     }
     std::vector<TextureHandle> handles;
     handles.reserve(decoded.size());
