@@ -69,8 +69,8 @@ private:
         std::uint64_t order; // when first scheduled: the order within a priority
     };
     using UpdateList = std::list<UpdateEntry>;
-    // What every frame reads comes first, in one cache line; the key and call-back after it.
-    struct alignas(64) TimerEntry {
+    // What every frame reads comes first; the key and call-back after it.
+    struct TimerEntry {
         double interval;
         double delay;
         double elapsed;
