@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct FrameCase {
@@ -34,7 +36,13 @@ TEST_P(AutoSceneSizeTest, MetricsFollowTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Frames, AutoSceneSizeTest,
                          ::testing::Values(FrameCase{1080, 1920, 1.5f, 1280, 0.98462f, 73.85f},
                                            FrameCase{1536, 2048, 2.1333333f, 960, 0.73846f, 55.38f},
-                                           FrameCase{720, 1600, 1.0f, 1600, 1.0f, 75.0f}));
+                                           FrameCase{720, 1600, 1.0f, 1600, 1.0f, 75.0f}),
+                         [](const auto& testInfo) {
+                             return "Frame" +
+                                    std::to_string(static_cast<int>(testInfo.param.frameWidth)) +
+                                    "x" +
+                                    std::to_string(static_cast<int>(testInfo.param.frameHeight));
+                         });
 
 TEST(AutoSceneSizeLayout, LayoutHeightMapsOntoTheScreen) {
     engine::Director::getInstance()->setFrameSize({1080, 1920});

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         PredicateCase{makeBlock(BOTTOM_DOOR_OUT), true, true, true, true, true},
         PredicateCase{makeBlock(BOTTOM_MAGNET), true, true, true, true, true},
         PredicateCase{makeBlock(BOTTOM_DECOR), true, true, true, true, true},
-        PredicateCase{makeBlock(12), false, false, false, false, false}));
+        PredicateCase{makeBlock(12), false, false, false, false, false}),
+    [](const auto& testInfo) { return "Code" + std::to_string(testInfo.param.code); });
 
 INSTANTIATE_TEST_SUITE_P(
     Tops, BlockPredicates,
@@ -66,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         PredicateCase{makeBlock(BOTTOM_NORMAL, 0, TOP_COVER, 1), false, true, false, false, true},
         PredicateCase{makeBlock(BOTTOM_NORMAL, 0, TOP_VIRUS, 1), false, true, false, false, true},
         // A lock over a spawner: both rows must allow it.
-        PredicateCase{makeBlock(BOTTOM_GEM_GUN, 0, TOP_LOCK, 1), false, false, false, false,
-                      true}));
+        PredicateCase{makeBlock(BOTTOM_GEM_GUN, 0, TOP_LOCK, 1), false, false, false, false, true}),
+    [](const auto& testInfo) { return "Code" + std::to_string(testInfo.param.code); });
 
 // -- edges: ropes and doors
 
@@ -106,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A lock keeps the piece in whatever the edge; pieces may still enter.
         EdgeCase{kLockedRope, ROPE_DOWN, false, true},
         EdgeCase{kLockedRope, ROPE_RIGHT, false, false},
-        EdgeCase{makeBlock(BOTTOM_GEM_GUN), ROPE_DOWN, true, false}));
+        EdgeCase{makeBlock(BOTTOM_GEM_GUN), ROPE_DOWN, true, false}),
+    [](const auto& testInfo) {
+        return "Code" + std::to_string(testInfo.param.code) + "Edge" +
+               std::to_string(testInfo.param.dir);
+    });
 
 // -- fields
 
@@ -194,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BottomHitCase{BOTTOM_NONE, false}, BottomHitCase{BOTTOM_NORMAL, true},
                       BottomHitCase{BOTTOM_ROPE, true}, BottomHitCase{BOTTOM_DIRT_SOURCE, false},
                       BottomHitCase{BOTTOM_MAGNET, true}, BottomHitCase{BOTTOM_COIL_GUN, false},
-                      BottomHitCase{BOTTOM_GEM_GUN, false}, BottomHitCase{BOTTOM_DECOR, true}));
+                      BottomHitCase{BOTTOM_GEM_GUN, false}, BottomHitCase{BOTTOM_DECOR, true}),
+    [](const auto& testInfo) { return "Bottom" + std::to_string(testInfo.param.bottom); });
 
 TEST_F(BlockHits, ProtectedTopIgnoresHits) {
     auto block = newBlock(makeBlock(BOTTOM_NORMAL, 0, TOP_EGG_NEST, 3));
@@ -248,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, NewTops,
     ::testing::Values(NewTopCase{TOP_STONE, 4, 0, 4}, NewTopCase{TOP_EGG_NEST, 1, 0, 3},
                       NewTopCase{TOP_LOCK, 5, 2, 2}, NewTopCase{TOP_DIRT, 4, 0, 1},
-                      NewTopCase{TOP_COVER, 4, 0, 1}, NewTopCase{TOP_VIRUS, 9, 0, 1}));
+                      NewTopCase{TOP_COVER, 4, 0, 1}, NewTopCase{TOP_VIRUS, 9, 0, 1}),
+    [](const auto& testInfo) { return "Top" + std::to_string(testInfo.param.kind); });
 
 TEST_F(BlockHits, NewTopPopsIn) {
     auto block = drawnBlock(20, makeBlock(BOTTOM_NORMAL));
@@ -344,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
         BottomDrawingCase{
             makeBlock(BOTTOM_COIL_GUN), {"block_b_7_a.png", "block_m_11_a.png"}, "block_b_7_b.png"},
         BottomDrawingCase{makeBlock(BOTTOM_GEM_GUN), {}, ""},
-        BottomDrawingCase{makeBlock(BOTTOM_DECOR), {"block.png", "block_m_11_a.png"}, ""}));
+        BottomDrawingCase{makeBlock(BOTTOM_DECOR), {"block.png", "block_m_11_a.png"}, ""}),
+    [](const auto& testInfo) { return "Code" + std::to_string(testInfo.param.code); });
 
 TEST_F(BlockHits, RopesAreDrawnOnTheRightAndBottomEdges) {
     auto block = drawnBlock(40, makeBlock(BOTTOM_ROPE, ROPE_RIGHT | ROPE_DOWN));

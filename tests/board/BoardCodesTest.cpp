@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct NeighbourCase {
@@ -28,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NeighbourCase{40, DIR_UP, 31}, NeighbourCase{40, DIR_DOWN, 49},
                       NeighbourCase{80, DIR_DOWN, 89}, NeighbourCase{81, DIR_DOWN, -1},
                       NeighbourCase{89, DIR_DOWN, -1}, NeighbourCase{89, DIR_RIGHT, -1},
-                      NeighbourCase{81, DIR_LEFT, -1}, NeighbourCase{89, DIR_UP, 80}));
+                      NeighbourCase{81, DIR_LEFT, -1}, NeighbourCase{89, DIR_UP, 80}),
+    [](const auto& testInfo) {
+        return "Cell" + std::to_string(testInfo.param.index) + "Dir" +
+               std::to_string(testInfo.param.dir);
+    });
 
 TEST(GemCodes, TimeBombCodeCarriesLifeAndColour) {
     const int code = board::makeTimeBomb(10, 3);

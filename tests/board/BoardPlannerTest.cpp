@@ -315,11 +315,11 @@ TEST_P(PlantingTest, PlantsThreeOneSwapFromALineStartingInRowOne) {
     EXPECT_TRUE(MatchRules::lineAt(c.to, values.data(), board.matchable));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PlantingTest,
-                         ::testing::Values(ShapeCase{0, {9, 11, 19}, 19, 10},
-                                           ShapeCase{1, {9, 18, 28}, 28, 27},
-                                           ShapeCase{2, {9, 10, 12}, 12, 11},
-                                           ShapeCase{3, {9, 18, 36}, 36, 27}));
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PlantingTest,
+    ::testing::Values(ShapeCase{0, {9, 11, 19}, 19, 10}, ShapeCase{1, {9, 18, 28}, 28, 27},
+                      ShapeCase{2, {9, 10, 12}, 12, 11}, ShapeCase{3, {9, 18, 36}, 36, 27}),
+    [](const auto& testInfo) { return "Shape" + std::to_string(testInfo.param.shape); });
 
 TEST_F(PlannerTest, ShapesNeverUseRowZero) {
     // Only rows 0 and 1 can hold pieces: the upright shapes fit nowhere, the flat one only in

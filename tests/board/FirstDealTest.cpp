@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <array>
 #include <cstdint>
 
@@ -182,6 +184,8 @@ TEST_P(ShippedDeal, HasNoLineOfThree) {
     EXPECT_FALSE(hasLine(codes())) << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedDeal, ::testing::Range(1, 201));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedDeal, ::testing::Range(1, 201), [](const auto& testInfo) {
+    return "Level" + std::to_string(testInfo.param);
+});
 
 } // namespace

@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpritesCase{82, {"gem_8_2_a.png"}}, SpritesCase{94, {"gem_6_4_a.png", "gem_7_4_e_1.png"}},
         SpritesCase{107, {"gem_10_a.png", "gem_10_b.png", "gem_10_c.png", "gem_10_d_0.png"}},
         SpritesCase{117, {"gem_11_a.png"}}, SpritesCase{121, {}},
-        SpritesCase{3105, {"gem_300_5_a.png", "gem_300_b_10.png"}}));
+        SpritesCase{3105, {"gem_300_5_a.png", "gem_300_b_10.png"}}),
+    [](const auto& testInfo) { return "Code" + std::to_string(testInfo.param.code); });
 
 // -- destruction
 
@@ -188,7 +189,10 @@ TEST_P(GemSurvival, OnlyGoldAndEmptyCellsSurviveAHit) {
 INSTANTIATE_TEST_SUITE_P(Types, GemSurvival,
                          ::testing::Values(SurviveCase{117, false}, SurviveCase{0, false},
                                            SurviveCase{107, true}, SurviveCase{1, true},
-                                           SurviveCase{76, true}, SurviveCase{3102, true}));
+                                           SurviveCase{76, true}, SurviveCase{3102, true}),
+                         [](const auto& testInfo) {
+                             return "Code" + std::to_string(testInfo.param.code);
+                         });
 
 TEST_F(GemObjectTest, DestroyedPieceScalesOutAndBursts) {
     GemObject* piece = gem(20);
@@ -280,7 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
         BlastCase{162, 40, {{BOMB_COLOR_LINE, 40, 0}}, 1.0f},
         BlastCase{172, 40, {{BOMB_COLOR_AREA, 40, 0}}, 1.0f},
         BlastCase{187, 40, {{BOMB_ALL, 40, 0}}, 1.0f}, BlastCase{1, 40, {}, 0.5f},
-        BlastCase{3102, 40, {}, 0.5f}));
+        BlastCase{3102, 40, {}, 0.5f}),
+    [](const auto& testInfo) {
+        return "Code" + std::to_string(testInfo.param.code) + "At" +
+               std::to_string(testInfo.param.pos);
+    });
 
 TEST_F(GemObjectTest, PendingDetonationRunsDownToZero) {
     GemObject* piece = gem(3);

@@ -163,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedLevelFiles,
                                            RefusedFileCase{911, "key \"Star1Score\""},
                                            RefusedFileCase{912, "key \"MaxGemEggCount\" missing"},
                                            RefusedFileCase{913, "not valid JSON"},
-                                           RefusedFileCase{999, "maps/m999.json: missing"}));
+                                           RefusedFileCase{999, "maps/m999.json: missing"}),
+                         [](const auto& testInfo) {
+                             return "Level" + std::to_string(testInfo.param.level);
+                         });
 
 TEST_F(LoadGameMap, OtherModesReadNothing) {
     ASSERT_TRUE(loadLevel(903));

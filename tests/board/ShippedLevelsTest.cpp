@@ -83,6 +83,8 @@ TEST_P(ShippedLevel, IsPlayableToItsGoals) {
     EXPECT_LE(goal[WIN_SCORE], s.star3Score);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 201));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 201), [](const auto& testInfo) {
+    return "Level" + std::to_string(testInfo.param);
+});
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <vector>
 
 namespace {
@@ -66,7 +68,10 @@ TEST_P(BarMax, IsStarThreeTimesOnePointZeroFourTruncated) {
 INSTANTIATE_TEST_SUITE_P(Scores, BarMax,
                          ::testing::Values(BarCase{10000, 10400}, BarCase{1, 1},
                                            BarCase{7500, 7799}, BarCase{3333, 3466},
-                                           BarCase{1500, 1560}));
+                                           BarCase{1500, 1560}),
+                         [](const auto& testInfo) {
+                             return "Star3At" + std::to_string(testInfo.param.star3);
+                         });
 
 struct BoostCase {
     int level;
@@ -106,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BoostCase{901, {false, true, false}, 0, 20, 1.0f, "tool1"},
                       BoostCase{901, {false, true, true}, 0, 20, 1.2f, "tool12"},
                       BoostCase{904, {true, true, true}, 70, 0, 1.2f, "tool102"},
-                      BoostCase{904, {false, true, false}, 70, 0, 1.0f, "tool1"}));
+                      BoostCase{904, {false, true, false}, 70, 0, 1.0f, "tool1"}),
+    [](const auto& testInfo) {
+        return "Level" + std::to_string(testInfo.param.level) + "Row" +
+               std::to_string(testInfo.index);
+    });
 
 // -- cells and the board origin
 

@@ -52,7 +52,10 @@ TEST_P(ActionDurationTest, EndsInTheFrameTheDurationIsReached) {
 INSTANTIATE_TEST_SUITE_P(Durations, ActionDurationTest,
                          ::testing::Values(DurationCase{0.06f, 4}, DurationCase{0.15f, 9},
                                            DurationCase{0.5f, 30}, DurationCase{1.0f, 60},
-                                           DurationCase{0.0f, 1}));
+                                           DurationCase{0.0f, 1}),
+                         [](const auto& testInfo) {
+                             return "Frames" + std::to_string(testInfo.param.frames);
+                         });
 
 TEST_F(ActionTimingTest, SequenceDurationsAddUpExactly) {
     // Ten steps of 0.06 s end together with one delay of 0.6 s.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace engine;
 using testing_support::plistDocument;
 
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{"{{2,4},{80}}", false, {}},
                       GeometryCase{"{{2,4},{80,90,1}}", false, {}},
                       GeometryCase{"{{2,4},{80,x}}", false, {}},
-                      GeometryCase{"{{2,4},{80,90}", false, {}}, GeometryCase{"", false, {}}));
+                      GeometryCase{"{{2,4},{80,90}", false, {}}, GeometryCase{"", false, {}}),
+    [](const auto& testInfo) { return "Row" + std::to_string(testInfo.index); });
 
 TEST(PlistTest, ParsesPointsAndSizes) {
     Vec2 point;
