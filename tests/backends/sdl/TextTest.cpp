@@ -1,6 +1,6 @@
 // Texts through SDL_ttf: where they land, their outline and shadow, and the raster cache.
 
-#include "tests/desktop/CanvasFixture.h"
+#include "tests/backends/sdl/CanvasFixture.h"
 
 using desktop_tests::CanvasFixture;
 using engine::Color4B;

@@ -1,6 +1,6 @@
 // What the SDL renderer puts on screen: placement in design space, sheet frames, clipping.
 
-#include "tests/desktop/CanvasFixture.h"
+#include "tests/backends/sdl/CanvasFixture.h"
 
 #include <filesystem>
 #include <vector>
