@@ -68,9 +68,9 @@ std::string usage() {
            "  --data-dir DIR       keep the saved game in DIR, created when missing\n"
            "                       (default: the user's data folder)\n"
            "  --seed N             seed the game's random generator with N (0 to 4294967295)\n"
-           "  --level N            start at level N (" +
+           "  --level N            play level N (" +
            range(1, DataManager::kLevelCount) +
-           ")\n"
+           ") in place of the gallery\n"
            "  --show-window NAME   open one level window over level --level (default 12):\n"
            "                       " +
            joined(WindowShowcase::windowNames()) +

@@ -1,7 +1,9 @@
-// match3: the game in a window. Until the title scene exists it opens the art gallery.
+// match3: the game in a window. Until the title scene exists it opens the art gallery, or a
+// level with --level N.
 
 #include "desktop/Display.h"
 #include "desktop/GalleryScene.h"
+#include "desktop/LevelStart.h"
 #include "desktop/Options.h"
 #include "desktop/StartChecks.h"
 #include "desktop/WindowShowcase.h"
@@ -110,9 +112,6 @@ int main(int argc, char** argv) {
     if (options.seed) {
         engine::seedRandom(*options.seed);
     }
-    if (options.level > 0 && options.showWindow.empty()) {
-        engine::log("start level %d requested; the gallery ignores it", options.level);
-    }
 
     engine::sdl::SdlApp app;
     // The design width is fixed; its height follows the window (screen metrics).
@@ -167,13 +166,36 @@ int main(int argc, char** argv) {
         }
         engine::Director::getInstance()->runWithScene(showcase);
     } else {
-        desktop::GalleryScene* gallery = desktop::GalleryScene::create(assets);
-        if (!gallery) {
+        // The gallery, and the level in its place when one is asked for. Home from the level
+        // comes back to a new gallery; the wheel scrolls whichever gallery runs.
+        auto showGallery = [assets]() -> bool {
+            desktop::GalleryScene* gallery = desktop::GalleryScene::create(assets);
+            if (!gallery) {
+                return false;
+            }
+            engine::Director* director = engine::Director::getInstance();
+            if (director->getRunningScene()) {
+                director->replaceScene(gallery);
+            } else {
+                director->runWithScene(gallery);
+            }
+            return true;
+        };
+        if (options.level > 0) {
+            if (!desktop::startLevel(options.level, [showGallery] {
+                    if (!showGallery()) {
+                        engine::Director::getInstance()->end();
+                    }
+                })) {
+                return fail("cannot set up level " + std::to_string(options.level), EXIT_USAGE);
+            }
+        } else if (!showGallery()) {
             return fail("cannot build the art gallery", EXIT_USAGE);
         }
-        engine::Director::getInstance()->runWithScene(gallery);
-        app.setWheelHandler([gallery](float steps) {
-            if (engine::Director::getInstance()->getRunningScene() == gallery) {
+        app.setWheelHandler([](float steps) {
+            auto* gallery = dynamic_cast<desktop::GalleryScene*>(
+                engine::Director::getInstance()->getRunningScene());
+            if (gallery) {
                 gallery->scrollBy(-steps * desktop::GalleryScene::WHEEL_STEP);
             }
         });

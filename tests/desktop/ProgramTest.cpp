@@ -264,3 +264,20 @@ TEST(Match3Program, ScreenshotOfTheGalleryHasTheWindowSizeAndShowsPictures) {
     EXPECT_GT(colours.size(), 500u);
     EXPECT_GT(deviation, 20.0);
 }
+
+TEST(Match3Program, LevelFlagPlaysTheLevelUpToItsFirstWindow) {
+    testing_support::TempDir dir;
+    std::string png = dir.file("level.png");
+    // 400 frames: the deal, the opening slide and the goal reminder the rules open once the
+    // board rests.
+    ProcessResult run = runProcess(
+        {MATCH3, "--assets", M3_ASSET_DIR, "--data-dir", dir.file("data"), "--level", "1", "--seed",
+         "3", "--window", "360x640", "--screenshot", png, "--frames", "400", "--offscreen"},
+        onXvfb(), 120);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE((run.out + run.err).find("[GameUI] open goal reminder"), std::string::npos)
+        << run.out << run.err;
+    EXPECT_EQ((run.out + run.err).find("gallery"), std::string::npos) << run.out << run.err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The full-screen layer that hosts one level while it is played: it loads the board's sprite
+// sheets, starts the level's music, creates the rules engine (which adds the HUD to this
+// layer), forwards the player's touches to it, advances it once per frame, keeps it paused
+// while a window is open and answers the back key.
+
+#include "engine/input/EventListener.h"
+#include "engine/scene/Scene.h"
+
+#include <functional>
+
+namespace engine {
+class EventListenerKeyboard;
+class Touch;
+} // namespace engine
+class GameLogic;
+
+class GameScene : public engine::Layer {
+public:
+    // The child name of the layer in its scene.
+    static constexpr const char* NODE_NAME = "GameScene";
+
+    // A ready, auto-released layer; null when initialisation failed.
+    static GameScene* create();
+    // A fresh engine scene holding a new GameScene (z-order 0, named "GameScene") for the
+    // current stage; null when the level could not be set up.
+    static engine::Scene* createScene();
+    // Builds a scene for the current stage and makes it the running one.
+    static bool startLevel();
+
+    // Where the player goes when leaving the level for home. Until the world map exists the
+    // host decides (the desktop program goes back to its gallery or quits).
+    static void setHomeExit(std::function<void()> home);
+
+    bool init() override;
+    ~GameScene() override;
+
+    virtual void loadResource() {}
+    virtual void ReleaseResource() {}
+
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    void onKeyReleased(engine::KeyCode key);
+
+    GameLogic* getLogic() const { return m_logic; }
+
+private:
+    engine::Vec2 touchPoint(const engine::Touch* touch) const;
+
+    GameLogic* m_logic = nullptr; // owned
+    engine::EventListenerKeyboard* m_keyListener = nullptr;
+    // Set once the player has left the level: its scene is about to be replaced.
+    bool m_leaving = false;
+};

@@ -1,0 +1,186 @@
+// The game scene driven as a player drives it: touches through its listener, frames stepped,
+// the back key, and what the rules engine and the windows do in answer.
+
+#include "game/screens/GameScene.h"
+#include "Classes/TQAudioManager.h"
+#include "Classes/TQWindowsManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/app/AutoSceneSize.h"
+#include "game/board/GameBase.h"
+#include "game/board/GameLogic.h"
+#include "game/board/GameUtils.h"
+#include "game/progress/CoinManager.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/EnergyManager.h"
+#include "game/progress/LevelManager.h"
+#include "game/screens/GamePause.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/NormalTips.h"
+#include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class GameSceneTest : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        engine::Director::getInstance()->setFrameSize({720, 1280});
+        AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(M3_ASSET_DIR);
+        files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en"});
+        engine::setAudioBackend(nullptr);
+        engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
+        EnergyManager::getInstance()->reset();
+        CoinManager::getInstance()->reset();
+        LevelManager::getInstance()->reset();
+        TQAudioManager::getInstance()->reset();
+        DataManager::getInstance()->reset();
+        GameBase::clearInstance();
+        DataManager::getInstance()->loadGameData();
+    }
+    void TearDown() override {
+        if (m_layer) {
+            m_layer->removeFromParentAndCleanup(true);
+            m_layer = nullptr;
+        }
+        step();
+        GameBase::clearInstance();
+        DataManager::getInstance()->reset();
+        SceneFixture::TearDown();
+    }
+
+    // Level `level` played in a game scene added to the running scene.
+    void play(int level) {
+        ASSERT_TRUE(DataManager::getInstance()->loadGameMap(GAMEMODE_LEVEL, level));
+        m_layer = GameScene::create();
+        ASSERT_NE(m_layer, nullptr);
+        scene()->addChild(m_layer, 0, GameScene::NODE_NAME);
+        step();
+    }
+    GameLogic* logic() const { return m_layer->getLogic(); }
+    static int windows() { return TQWindowsManager::getInstance()->getWindowCount(); }
+    static void backKey() {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(
+            engine::KeyCode::KEY_BACK);
+    }
+    // Steps until `done` holds or `seconds` have passed; whether it holds.
+    template <class Done> bool stepUntil(Done done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) {
+            step();
+        }
+        return done();
+    }
+    // Closes with the back key each window the level opens (the goal reminder, then the
+    // tutorial tip it leads to) until none is left and the board waits for the player.
+    void closeOpeningWindows() {
+        ASSERT_TRUE(stepUntil([] { return windows() > 0; }, 20)) << "no window opened";
+        for (int round = 0; round < 5; ++round) {
+            stepSeconds(1.2f);
+            if (windows() == 0) {
+                break;
+            }
+            backKey();
+        }
+        ASSERT_EQ(windows(), 0);
+        ASSERT_TRUE(stepUntil([this] { return logic()->isInCustomTime(); }, 10));
+    }
+
+    GameScene* m_layer = nullptr;
+
+private:
+    testing_support::TempDir m_dir;
+};
+
+TEST_F(GameSceneTest, AWindowPausesTheRulesOnTheNextFrameAndClosingItResumesThemAfter) {
+    play(1);
+    ASSERT_TRUE(stepUntil([] { return windows() > 0; }, 20));
+    step();
+    EXPECT_EQ(logic()->m_state, STATE_PAUSED);
+
+    closeOpeningWindows();
+    EXPECT_EQ(logic()->m_state, STATE_PLAYING);
+    backKey(); // no window: the pause window
+    EXPECT_TRUE(logContains("[GameUI] open pause"));
+    stepSeconds(0.8f);
+    EXPECT_EQ(windows(), 1);
+    EXPECT_EQ(logic()->m_state, STATE_PAUSED);
+
+    backKey(); // closes the pause window; the rules wait for its closing slide
+    EXPECT_EQ(windows(), 0);
+    step();
+    ASSERT_TRUE(TQWindowsManager::getInstance()->hasWindowsShowed());
+    EXPECT_EQ(logic()->m_state, STATE_PAUSED);
+    ASSERT_TRUE(stepUntil([] { return !TQWindowsManager::getInstance()->hasWindowsShowed(); }, 2));
+    step();
+    EXPECT_EQ(logic()->m_state, STATE_PLAYING);
+}
+
+TEST_F(GameSceneTest, StatesOtherThanPlayingAreLeftAlone) {
+    play(1);
+    ASSERT_TRUE(stepUntil([] { return windows() > 0; }, 20));
+    logic()->m_state = STATE_WON;
+    step(3);
+    EXPECT_EQ(logic()->m_state, STATE_WON);
+}
+
+TEST_F(GameSceneTest, BackKeyClosesOnlyTheTopWindow) {
+    play(1);
+    closeOpeningWindows();
+    auto* windowsManager = TQWindowsManager::getInstance();
+    windowsManager->showWindowWithCloseOthers(NormalTips::create(1, -1), false, true);
+    stepSeconds(0.8f);
+    windowsManager->showWindowWithCloseOthers(GamePause::create(), false, true);
+    stepSeconds(0.8f);
+    ASSERT_EQ(windows(), 2);
+    backKey();
+    EXPECT_EQ(windows(), 1);
+    stepSeconds(0.5f);
+    EXPECT_EQ(windows(), 1);
+    EXPECT_EQ(logic()->m_state, STATE_PAUSED);
+}
+
+TEST_F(GameSceneTest, TheGuidedSwapDraggedWithTheMouseScores) {
+    play(1);
+    closeOpeningWindows();
+    ASSERT_TRUE(logic()->m_guideActive);
+    const int from = logic()->m_guideCell;
+    const int to = logic()->m_guideTarget;
+    ASSERT_GE(from, 0);
+    ASSERT_GE(to, 0);
+    touchBegan(GameUtils::GetBlockPos(from));
+    touchMoved(GameUtils::GetBlockPos(to));
+    touchEnded(GameUtils::GetBlockPos(to));
+    EXPECT_TRUE(stepUntil([this] { return logic()->m_score > 0; }, 5)) << "the swap did not score";
+}
+
+TEST_F(GameSceneTest, TouchOffTheBoardIsNotClaimed) {
+    play(1);
+    closeOpeningWindows();
+    // Began off the board: dragging onto the board afterwards selects nothing.
+    touchBegan(engine::Vec2(4, 4));
+    touchMoved(GameUtils::GetBlockPos(logic()->m_guideCell >= 0 ? logic()->m_guideCell : 40));
+    touchEnded(GameUtils::GetBlockPos(40));
+    step(30);
+    EXPECT_EQ(logic()->m_selected, -1);
+    EXPECT_EQ(logic()->m_score, 0);
+}
+
+TEST_F(GameSceneTest, ASecondLevelStartsOnAFreshBoard) {
+    play(1);
+    stepSeconds(3);
+    GameBase* first = GameBase::getInstance();
+    first->m_winCurrent[0] = 99;
+    m_layer->removeFromParentAndCleanup(true);
+    m_layer = nullptr;
+    play(2);
+    EXPECT_EQ(GameBase::getInstance()->m_winCurrent[0], 0);
+}
+
+} // namespace
