@@ -20,6 +20,10 @@ class DrawNode;
 class LabelAtlas;
 class Sprite;
 class SpriteBatchNode;
+namespace ui {
+class LoadingBar;
+class Text;
+} // namespace ui
 } // namespace engine
 class HELP_INFO;
 
@@ -79,6 +83,15 @@ public:
     int getBarPercent() const { return m_barPercent; }
     int getStarsLit() const { return m_starsLit; }
     float getStarMark(int k) const { return m_starMarks[k]; }
+    // The top panel's nodes (GameUITopPanel.cpp); null before initUI or when the layout lacks
+    // them. A goal slot without a panel has no text and no icon.
+    engine::Node* getTopPanel() const { return m_topPanel; }
+    engine::ui::Text* getMovesText() const { return m_movesText; }
+    engine::ui::Text* getScoreText() const { return m_scoreText; }
+    engine::ui::LoadingBar* getScoreBar() const { return m_scoreBar; }
+    engine::Node* getStarSprite(int k) const { return m_starSprites[k]; }
+    engine::ui::Text* getGoalText(int slot) const { return m_goalTexts[slot]; }
+    engine::Sprite* getGoalIcon(int slot) const { return m_goalIcons[slot]; }
 
     // Score pop-up at a cell (nothing for 0 points or cell -1).
     virtual void showScore(int points, int cell);
@@ -148,6 +161,13 @@ public:
 protected:
     GameUI() = default;
 
+    // -- top panel (GameUITopPanel.cpp)
+    // Loads "GameUp.csb" into the HUD layer and fills it for the current stage.
+    void buildTopPanel();
+    void buildGoalPanels(engine::Node* panel);
+    // Writes the counters last handed in by the rules engine into the panel's nodes.
+    void showConditions();
+
     // Members are owned by the tree; null until `init` makes them or when their art is
     // missing (the batch, the combo label and the two text atlases).
     engine::Node* m_background = nullptr;
@@ -182,6 +202,17 @@ protected:
     std::string m_comboText;
     std::string m_comboBonusText;
     bool m_guideShown = false;
+
+    // -- top panel
+    engine::Node* m_topPanel = nullptr;
+    engine::ui::Text* m_movesText = nullptr;
+    engine::Node* m_movesBackground = nullptr;
+    engine::ui::Text* m_scoreText = nullptr;
+    engine::ui::LoadingBar* m_scoreBar = nullptr;
+    std::array<engine::Node*, 3> m_starSprites{};
+    std::array<engine::ui::Text*, 12> m_goalTexts{};
+    std::array<engine::Sprite*, 12> m_goalIcons{};
+    std::array<engine::Node*, 12> m_goalPanels{};
 
     // -- leaving the level
     Callback m_playAgainExit;

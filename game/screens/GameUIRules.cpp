@@ -51,6 +51,7 @@ void GameUI::setSkipGuideFunc(Callback callback) {
 void GameUI::initUI(int scorePercent, float star1X, float star2X, float star3X) {
     m_barPercent = scorePercent;
     m_starMarks = {star1X, star2X, star3X};
+    buildTopPanel();
 }
 
 void GameUI::initToolBtns() {}
@@ -80,6 +81,7 @@ void GameUI::refreshConditions(const std::string& counterText, int score, int ba
     m_scoreShown = score;
     m_barPercent = barPercent;
     m_starsLit = std::max(m_starsLit, starsReached);
+    showConditions();
 }
 
 void GameUI::showScore(int points, int cell) {

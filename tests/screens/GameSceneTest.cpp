@@ -4,12 +4,15 @@
 #include "game/screens/GameScene.h"
 #include "Classes/TQAudioManager.h"
 #include "Classes/TQWindowsManager.h"
+#include "Classes/Utils/UIUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 #include "game/app/AutoSceneSize.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
@@ -158,6 +161,30 @@ TEST_F(GameSceneTest, TheGuidedSwapDraggedWithTheMouseScores) {
     touchMoved(GameUtils::GetBlockPos(to));
     touchEnded(GameUtils::GetBlockPos(to));
     EXPECT_TRUE(stepUntil([this] { return logic()->m_score > 0; }, 5)) << "the swap did not score";
+
+    // The top panel follows: one move spent of level 1's 20, the score and its bar.
+    stepUntil([this] { return logic()->isInCustomTime(); }, 10);
+    step();
+    GameUI* hud = logic()->getUI();
+    ASSERT_NE(hud->getMovesText(), nullptr);
+    EXPECT_EQ(hud->getMovesText()->getString(), "19");
+    ASSERT_NE(hud->getScoreText(), nullptr);
+    EXPECT_EQ(hud->getScoreText()->getString(), std::to_string(logic()->m_score));
+    ASSERT_NE(hud->getGoalText(6), nullptr);
+    EXPECT_EQ(hud->getGoalText(6)->getString(), "800") << "the score goal";
+    ASSERT_NE(hud->getScoreBar(), nullptr);
+    EXPECT_GT(hud->getScoreBar()->getPercent(), 0);
+}
+
+TEST_F(GameSceneTest, PauseButtonOfTheTopPanelOpensThePauseWindow) {
+    play(1);
+    closeOpeningWindows();
+    engine::Node* pause = UIUtils::seekNodeByName(logic()->getUI()->getTopPanel(), "PauseButton");
+    ASSERT_NE(pause, nullptr);
+    tapNode(pause);
+    EXPECT_TRUE(logContains("[GameUI] open pause"));
+    stepSeconds(0.8f);
+    EXPECT_EQ(windows(), 1);
 }
 
 TEST_F(GameSceneTest, TouchOffTheBoardIsNotClaimed) {

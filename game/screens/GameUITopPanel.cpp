@@ -1,0 +1,189 @@
+// The HUD's top panel: level number, score bar with its three stars, the goals and the moves
+// or time counter, built from "GameUp.csb" and refreshed every frame by the rules engine.
+
+#include "Classes/Utils/UIUtils.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "game/app/AutoSceneSize.h"
+#include "game/board/GameBase.h"
+#include "game/progress/DataManager.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/WindowParts.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int SCORE_SLOT = 6;
+constexpr int GOAL_PANELS = 4;
+// A mark sits this far from the panel's left edge plus its star's share of the bar.
+constexpr float STAR_MARK_LEFT = 170;
+
+engine::ui::Text* textIn(engine::Node* root, const char* name) {
+    return UIUtils::seekNodeByName<engine::ui::Text>(root, name);
+}
+
+void setText(engine::ui::Text* text, const std::string& value) {
+    if (text && text->getString() != value) {
+        text->setString(value);
+    }
+}
+
+} // namespace
+
+void GameUI::buildTopPanel() {
+    m_topPanel = engine::ui::LayoutReader::load("GameUp.csb");
+    if (!m_topPanel) {
+        engine::log("[GameUI] top panel layout missing");
+        return;
+    }
+    m_hudLayer->addChild(m_topPanel, 1);
+    const AutoSceneSize* metrics = AutoSceneSize::getInstance();
+    window_parts::bindButton(m_topPanel, "PauseButton", [this](engine::Ref*) {
+        if (m_pauseCallback) {
+            Callback pause = m_pauseCallback;
+            pause();
+        }
+    });
+    engine::Node* panel = UIUtils::seekNodeByName(m_topPanel, "BasePanel");
+    if (!panel) {
+        engine::log("[GameUI] top panel without BasePanel");
+        return;
+    }
+    panel->setPosition(0, metrics->screenHeight);
+
+    UIUtils::setTextWithKey(textIn(panel, "LevelTitleText"), "level_title_text");
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", DataManager::getInstance()->getCurrentStage());
+    setText(textIn(panel, "LevelNumText"), number);
+    m_scoreText = textIn(panel, "ScoreText");
+    setText(m_scoreText, "0");
+
+    m_scoreBar = UIUtils::seekNodeByName<engine::ui::LoadingBar>(panel, "LoadingBar");
+    if (m_scoreBar) {
+        m_scoreBar->setPercent(static_cast<float>(m_barPercent));
+    }
+    for (int k = 0; k < 3; ++k) {
+        char name[24];
+        std::snprintf(name, sizeof name, "StarSprite_%d", k + 1);
+        m_starSprites[k] = UIUtils::seekNodeByName(panel, name);
+        std::snprintf(name, sizeof name, "StarBgSprite_%d", k + 1);
+        engine::Node* mark = UIUtils::seekNodeByName(panel, name);
+        const float x = m_starMarks[k] + STAR_MARK_LEFT;
+        if (m_starSprites[k]) {
+            m_starSprites[k]->setVisible(false);
+            m_starSprites[k]->setPositionX(x);
+        }
+        if (mark) {
+            mark->setPositionX(x);
+            mark->setScale(0);
+            mark->runAction(engine::Sequence::create(
+                engine::DelayTime::create(0.2f * static_cast<float>(k + 1)),
+                engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.1f, 0.9f),
+                engine::ScaleTo::create(0.1f, 1.0f)));
+        }
+    }
+    buildGoalPanels(panel);
+
+    // The counter: time or moves left, none for a level without a limit.
+    const GameBase* base = GameBase::getInstance();
+    const bool timed = base->m_loseLimit[LOSE_TIME] > 0;
+    const bool moves = base->m_loseLimit[LOSE_STEP] > 0;
+    m_movesBackground = UIUtils::seekNodeByName(panel, "MoveBgSprite");
+    m_movesText = textIn(panel, "MoveNumText");
+    engine::ui::Text* title = textIn(panel, "MoveTitleText");
+    if (timed || moves) {
+        UIUtils::setTextWithKey(title, timed ? "left_time_text" : "left_move_text");
+    } else {
+        for (engine::Node* node : {m_movesBackground, static_cast<engine::Node*>(title),
+                                   static_cast<engine::Node*>(m_movesText)}) {
+            if (node) {
+                node->setVisible(false);
+            }
+        }
+    }
+}
+
+void GameUI::buildGoalPanels(engine::Node* panel) {
+    std::array<engine::Node*, GOAL_PANELS> panels{};
+    for (int k = 0; k < GOAL_PANELS; ++k) {
+        char name[24];
+        std::snprintf(name, sizeof name, "ConditionPanel_%d", k + 1);
+        panels[k] = UIUtils::seekNodeByName(panel, name);
+        if (panels[k]) {
+            panels[k]->setVisible(false);
+        }
+    }
+    const GameBase* base = GameBase::getInstance();
+    int shown = 0;
+    for (int slot = 0; slot < WIN_CONDITION_COUNT; ++slot) {
+        if (slot == SCORE_SLOT || base->m_winTarget[slot] <= 0 || shown == GOAL_PANELS ||
+            !panels[shown]) {
+            continue;
+        }
+        engine::Node* goal = panels[shown++];
+        goal->setVisible(true);
+        m_goalPanels[slot] = goal;
+        m_goalIcons[slot] = UIUtils::seekNodeByName<engine::Sprite>(goal, "GemSprite");
+        window_parts::showGoalIcon(m_goalIcons[slot], slot);
+        m_goalTexts[slot] = textIn(goal, "GemText");
+        char text[32];
+        std::snprintf(text, sizeof text, "0/%d", base->m_winTarget[slot]);
+        setText(m_goalTexts[slot], text);
+    }
+    for (int k = 0; k < shown; ++k) {
+        panels[k]->setPosition(static_cast<float>((k + 1) * 460 / (shown + 1) + 160), -90);
+    }
+    engine::Node* scorePanel = UIUtils::seekNodeByName(panel, "ConditionScorePanel");
+    if (scorePanel) {
+        scorePanel->setVisible(false);
+        if (base->m_winTarget[SCORE_SLOT] > 0) {
+            scorePanel->setVisible(true);
+            m_goalTexts[SCORE_SLOT] = textIn(scorePanel, "ScoreText");
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", base->m_winTarget[SCORE_SLOT]);
+            setText(m_goalTexts[SCORE_SLOT], text);
+        }
+    }
+}
+
+void GameUI::showConditions() {
+    if (m_movesText) {
+        setText(m_movesText, m_counterText);
+    }
+    if (m_scoreText) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", m_scoreShown);
+        setText(m_scoreText, text);
+    }
+    if (m_scoreBar) {
+        m_scoreBar->setPercent(static_cast<float>(m_barPercent));
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (m_starSprites[k] && k < m_starsLit) {
+            m_starSprites[k]->setVisible(true);
+        }
+    }
+    const GameBase* base = GameBase::getInstance();
+    for (int slot = 0; slot < WIN_CONDITION_COUNT; ++slot) {
+        if (slot == SCORE_SLOT || !m_goalTexts[slot]) {
+            continue;
+        }
+        const int collected = base->m_winCurrent[slot];
+        const int target = base->m_winTarget[slot];
+        char text[32];
+        std::snprintf(text, sizeof text, "%d/%d", collected, target);
+        setText(m_goalTexts[slot], text);
+        if (collected == target) {
+            if (engine::Node* tick = UIUtils::seekNodeByName(m_goalPanels[slot], "checked")) {
+                tick->setVisible(true);
+            }
+            m_goalTexts[slot]->setTextColor({0, 255, 0, 255});
+        }
+    }
+}
