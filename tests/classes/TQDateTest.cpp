@@ -1,8 +1,8 @@
-#include "tests/progress/ProgressFixture.h"
+#include "tests/classes/SettingsFixture.h"
 
-using progress_test::kNow;
-using progress_test::LogCapture;
-using progress_test::ProgressTest;
+using classes_test::kNow;
+using classes_test::LogCapture;
+using classes_test::SettingsTest;
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(SystemClockCalendar, AgreesWithTheCLibrary) {
     EXPECT_NEAR(static_cast<double>(clock.makeLocalTime(local) - now), 86400.0, 3600.0);
 }
 
-TEST_F(ProgressTest, DateTextHasNoLeadingZerosAndReadsBack) {
+TEST_F(SettingsTest, DateTextHasNoLeadingZerosAndReadsBack) {
     for (long offset : {0L, 3600L * 9, -3600L * 5}) {
         SCOPED_TRACE(offset);
         m_clock->setUtcOffset(offset);
@@ -62,7 +62,7 @@ TEST_F(ProgressTest, DateTextHasNoLeadingZerosAndReadsBack) {
     }
 }
 
-TEST_F(ProgressTest, SavedDateReadsBackToTheSameSecondAndAbsentKeyIsTheOldDefault) {
+TEST_F(SettingsTest, SavedDateReadsBackToTheSameSecondAndAbsentKeyIsTheOldDefault) {
     TQDateObject* absent = TQDate::getInstance()->getTimeByKey("last_sign");
     EXPECT_EQ(absent->getYear(), 2010);
     EXPECT_EQ(absent->getMonth(), 9);
@@ -79,7 +79,7 @@ TEST_F(ProgressTest, SavedDateReadsBackToTheSameSecondAndAbsentKeyIsTheOldDefaul
     EXPECT_EQ(back->getTime(), static_cast<double>(kNow + 77));
 }
 
-TEST_F(ProgressTest, UnreadableSavedDateIsLoggedWithItsKey) {
+TEST_F(SettingsTest, UnreadableSavedDateIsLoggedWithItsKey) {
     struct Case {
         const char* text;
         std::int64_t expected;
@@ -103,7 +103,7 @@ TEST_F(ProgressTest, UnreadableSavedDateIsLoggedWithItsKey) {
     }
 }
 
-TEST_F(ProgressTest, DateObjectFieldsCompareAndDescription) {
+TEST_F(SettingsTest, DateObjectFieldsCompareAndDescription) {
     TQDateObject* a = TQDateObject::createWithTimevalWithLocaltime({kNow, 0});
     EXPECT_EQ(a->description(), "2010 2 5 9 7 3 0");
     EXPECT_EQ(a->getWeek(), 5);
@@ -126,7 +126,7 @@ TEST_F(ProgressTest, DateObjectFieldsCompareAndDescription) {
     EXPECT_EQ(jan->getTime(), static_cast<double>(TQDate::converStringToTime("2012/2/1 9:7:3", 0)));
 }
 
-TEST_F(ProgressTest, TimeZoneOffsetIsSharedAndSplitsLocalFromUtc) {
+TEST_F(SettingsTest, TimeZoneOffsetIsSharedAndSplitsLocalFromUtc) {
     m_clock->setUtcOffset(2 * 3600);
     TQDateObject::resetSharedTimezoneOffset();
     TQDateObject* date = TQDateObject::createWithTimevalWithLocaltime({kNow, 0});
@@ -143,7 +143,7 @@ TEST_F(ProgressTest, TimeZoneOffsetIsSharedAndSplitsLocalFromUtc) {
     EXPECT_EQ(date->getTime(), static_cast<double>(kNow + 14 * 3600 + 7200));
 }
 
-TEST_F(ProgressTest, GameStartTimeIsFixedOnFirstUse) {
+TEST_F(SettingsTest, GameStartTimeIsFixedOnFirstUse) {
     TQDate::getInstance()->initDate();
     const double start = TQDate::getInstance()->getGameStartTime()->getTime();
     EXPECT_EQ(start, static_cast<double>(kNow));
@@ -152,7 +152,7 @@ TEST_F(ProgressTest, GameStartTimeIsFixedOnFirstUse) {
     EXPECT_EQ(TQDate::getInstance()->getCurrentTime()->getTime(), static_cast<double>(kNow + 100));
 }
 
-TEST_F(ProgressTest, CompareKeepsItsSignForDatesFarApart) {
+TEST_F(SettingsTest, CompareKeepsItsSignForDatesFarApart) {
     // A saved date of 1902 against 2038: more than 2^31 seconds apart.
     TQDateObject* early = TQDateObject::createWithTimevalWithLocaltime({INT32_MIN + 10, 0});
     TQDateObject* late = TQDateObject::createWithTimevalWithLocaltime({INT32_MAX - 10, 0});

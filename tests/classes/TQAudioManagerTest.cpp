@@ -1,9 +1,9 @@
-#include "tests/progress/ProgressFixture.h"
+#include "tests/classes/SettingsFixture.h"
 
-using progress_test::ProgressTest;
+using classes_test::SettingsTest;
 using MusicState = engine::HeadlessAudioBackend::MusicState;
 
-TEST_F(ProgressTest, WithMusicOffATrackStartsPausedAndSwitchingOnResumesIt) {
+TEST_F(SettingsTest, WithMusicOffATrackStartsPausedAndSwitchingOnResumesIt) {
     audio()->setBackgroundMusicOn(false);
     audio()->playBackgroundMusic("menu_background.mp3", true);
     ASSERT_NE(device(), nullptr);
@@ -19,7 +19,7 @@ TEST_F(ProgressTest, WithMusicOffATrackStartsPausedAndSwitchingOnResumesIt) {
     EXPECT_TRUE(device()->trackLoops());
 }
 
-TEST_F(ProgressTest, SettingASwitchToItsValueRunsNoSave) {
+TEST_F(SettingsTest, SettingASwitchToItsValueRunsNoSave) {
     int saves = 0;
     audio()->setSaveCallback([&saves] { ++saves; });
     audio()->setBackgroundMusicOn(true);
@@ -31,7 +31,7 @@ TEST_F(ProgressTest, SettingASwitchToItsValueRunsNoSave) {
     EXPECT_EQ(saves, 2);
 }
 
-TEST_F(ProgressTest, EffectsOffPlayNothingAndAreNotReplayedLater) {
+TEST_F(SettingsTest, EffectsOffPlayNothingAndAreNotReplayedLater) {
     audio()->playEffect("btn_click.mp3");
     ASSERT_EQ(device()->playedEffects().size(), 1u);
     const auto& played = device()->playedEffects()[0];
@@ -50,7 +50,7 @@ TEST_F(ProgressTest, EffectsOffPlayNothingAndAreNotReplayedLater) {
               engine::HeadlessAudioBackend::EffectState::Playing);
 }
 
-TEST_F(ProgressTest, PreloadUnloadAndStopReachTheInstalledBackend) {
+TEST_F(SettingsTest, PreloadUnloadAndStopReachTheInstalledBackend) {
     audio()->preloadSoundEffects({"gem_move.mp3", "star_1.mp3"});
     audio()->unloadEffect("gem_move.mp3");
     audio()->playEffect("star_1.mp3");

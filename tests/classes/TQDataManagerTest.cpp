@@ -1,7 +1,8 @@
-#include "tests/progress/ProgressFixture.h"
+#include "Classes/TQDataManager.h"
+#include "tests/classes/SettingsFixture.h"
 
-using progress_test::LogCapture;
-using progress_test::ProgressTest;
+using classes_test::LogCapture;
+using classes_test::SettingsTest;
 
 namespace {
 
@@ -13,7 +14,7 @@ public:
 
 } // namespace
 
-TEST_F(ProgressTest, ListsAreJoinedWithASeparatorAfterEveryElement) {
+TEST_F(SettingsTest, ListsAreJoinedWithASeparatorAfterEveryElement) {
     Settings settings;
     settings.setVectorForKey("ints", std::vector<std::int32_t>{3, 0, 12}, false);
     EXPECT_EQ(store()->getStringForKey("ints"), "3$$$0$$$12$$$");
@@ -35,7 +36,7 @@ TEST_F(ProgressTest, ListsAreJoinedWithASeparatorAfterEveryElement) {
     EXPECT_EQ(bools, (std::vector<bool>{true, false}));
 }
 
-TEST_F(ProgressTest, StoredListTextsReadAsTheSeparatorRulesSay) {
+TEST_F(SettingsTest, StoredListTextsReadAsTheSeparatorRulesSay) {
     struct Case {
         const char* text;
         std::vector<std::int32_t> ints;
@@ -77,7 +78,7 @@ TEST_F(ProgressTest, StoredListTextsReadAsTheSeparatorRulesSay) {
     EXPECT_TRUE(log.contains("\"list\"", "element 1 is not a number"));
 }
 
-TEST_F(ProgressTest, XorEncodingIsItsOwnInverseAndMayHoldZeroBytes) {
+TEST_F(SettingsTest, XorEncodingIsItsOwnInverseAndMayHoldZeroBytes) {
     Settings settings;
     const char key[] = "k3y";
     settings.setXorKey(key, 3);
@@ -109,7 +110,7 @@ TEST_F(ProgressTest, XorEncodingIsItsOwnInverseAndMayHoldZeroBytes) {
     EXPECT_EQ(reader.getStringForKeyWithDefault("absent", "d", true), "");
 }
 
-TEST_F(ProgressTest, PlainAccessGoesStraightToTheTypedStore) {
+TEST_F(SettingsTest, PlainAccessGoesStraightToTheTypedStore) {
     Settings settings;
     settings.setIntegerForKey("game_coin", 40, false);
     settings.setBoolForKey("IsSoundEffectOn", false, false);
