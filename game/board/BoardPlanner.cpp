@@ -377,6 +377,7 @@ bool BoardPlanner::updata(const PlanBoard& board, bool keepMoves) {
         if (updateData(board, shapes[pick], keepMoves)) {
             return true;
         }
+        ++m_failedAttempts;
         shapes.erase(shapes.begin() + pick);
     }
     return false;

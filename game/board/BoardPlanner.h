@@ -65,6 +65,8 @@ public:
     bool isclear(int cell) const;
     // A step gave up after kMaxDraws draws, or a cell could take no colour without a line.
     bool attemptFailed() const { return m_failed; }
+    // Attempts of whole plannings that failed since the planner was made.
+    int failedAttempts() const { return m_failedAttempts; }
 
     // -- state, for the rules engine and tests
     const std::array<int, BOARD_CELLS>& plan() const { return m_plan; }
@@ -101,6 +103,7 @@ private:
     std::vector<int> m_cells;
     std::vector<LoosePiece> m_loose;
     bool m_failed = false;
+    int m_failedAttempts = 0;
 };
 
 // When a shuffle clears each re-planned piece and makes it anew: row by row from the top,

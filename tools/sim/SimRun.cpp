@@ -1,0 +1,228 @@
+#include "tools/sim/SimRun.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "game/app/AutoSceneSize.h"
+#include "game/board/GameBase.h"
+#include "game/board/LevelFile.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/LevelManager.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace sim {
+
+namespace {
+
+std::string resultLine(const PlayResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %d %d %d %d %016" PRIx64 "\n",
+                  r.level, r.play, r.readable ? 1 : 0, r.won ? 1 : 0, r.movesUsed, r.timeUsedMs,
+                  r.score, r.stars, r.shuffles, r.failedPlans, r.matches, r.frames, r.boardHash);
+    return line;
+}
+
+bool readResultLine(const std::string& line, PlayResult& r) {
+    int readable = 0;
+    int won = 0;
+    const int fields =
+        std::sscanf(line.c_str(), "%d %d %d %d %d %d %d %d %d %d %d %d %" SCNx64, &r.level, &r.play,
+                    &readable, &won, &r.movesUsed, &r.timeUsedMs, &r.score, &r.stars, &r.shuffles,
+                    &r.failedPlans, &r.matches, &r.frames, &r.boardHash);
+    r.readable = readable != 0;
+    r.won = won != 0;
+    return fields == 13;
+}
+
+void drawProgress(std::size_t done, std::size_t total) {
+    const int width = 40;
+    const int filled = total ? static_cast<int>(width * done / total) : width;
+    std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu plays", filled,
+                 "########################################", width - filled, "", done, total);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+bool HeadlessGame::open(const std::string& assetsDir, bool verbose, std::string& error) {
+    // The rules log every deal and window; a sweep of thousands of plays keeps quiet.
+    if (verbose) {
+        engine::setLogSink(
+            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    } else {
+        engine::setLogSink([](const std::string&) {});
+    }
+    if (!std::filesystem::exists(std::filesystem::path(assetsDir) / levelFileName(1))) {
+        error = "no levels in the asset folder " + assetsDir;
+        return false;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "match3-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a temporary data folder";
+        return false;
+    }
+    m_dataDir = pattern;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(assetsDir);
+    files->setWritablePath(m_dataDir);
+    // The game's search paths and the board's sheets, as start-up and the game scene set them.
+    for (const char* path : {"ccs", "sounds", "game/world", "game", "game/en"}) {
+        files->addSearchPath(path);
+    }
+    for (const char* sheet : {"plist/Gems.plist", "plist/NewGems.plist", "plist/Blocks.plist"}) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+    freshScene();
+    return true;
+}
+
+void HeadlessGame::freshScene() const {
+    // A scene of its own per play: the last play's windows and HUD go with the old one.
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    director->setFrameSize({720, 1280});
+    AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    m_scene = scene;
+}
+
+HeadlessGame::~HeadlessGame() {
+    if (!m_dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+    }
+}
+
+void HeadlessGame::freshSave() const {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dataDir, ignored)) {
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+    engine::KeyValueStore::getInstance()->setDataDirectory(m_dataDir);
+}
+
+PlayResult playTask(const HeadlessGame& game, const Task& task, const PlaySpec& spec,
+                    Replay* replay) {
+    // Every play starts from the same saved state (none) on a scene of its own, whatever was
+    // played before it.
+    game.freshSave();
+    game.freshScene();
+    DataManager::getInstance()->reset();
+    LevelManager::getInstance()->reset();
+    PlaySpec one = spec;
+    one.level = task.level;
+    one.play = task.play;
+    return playLevel(one, game.scene(), replay);
+}
+
+std::vector<PlayResult> runPlays(const HeadlessGame& game, const std::vector<Task>& tasks,
+                                 const PlaySpec& spec, int jobs, bool progress) {
+    std::vector<PlayResult> results(tasks.size());
+    jobs = std::max(1, std::min<int>(jobs, static_cast<int>(tasks.size())));
+    if (jobs == 1) {
+        for (std::size_t k = 0; k < tasks.size(); ++k) {
+            results[k] = playTask(game, tasks[k], spec);
+            if (progress) {
+                drawProgress(k + 1, tasks.size());
+            }
+        }
+        if (progress) {
+            std::fputc('\n', stderr);
+        }
+        return results;
+    }
+
+    // Each worker plays every jobs-th task, writes one line per play to its own file and one
+    // byte per play to the pipe the bar is drawn from.
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return runPlays(game, tasks, spec, 1, progress);
+    }
+    std::fflush(nullptr);
+    const std::string base = std::filesystem::temp_directory_path().string() + "/match3-sim-" +
+                             std::to_string(getpid()) + "-";
+    std::vector<pid_t> workers;
+    for (int worker = 0; worker < jobs; ++worker) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeFds[0]);
+            std::ofstream out(base + std::to_string(worker));
+            for (std::size_t k = static_cast<std::size_t>(worker); k < tasks.size();
+                 k += static_cast<std::size_t>(jobs)) {
+                out << resultLine(playTask(game, tasks[k], spec));
+                const char tick = 1;
+                (void)!write(pipeFds[1], &tick, 1);
+            }
+            out.close();
+            _exit(out ? 0 : 1);
+        }
+        if (pid > 0) {
+            workers.push_back(pid);
+        }
+    }
+    close(pipeFds[1]);
+    std::size_t done = 0;
+    char buffer[256];
+    for (;;) {
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+        if (progress) {
+            drawProgress(done, tasks.size());
+        }
+    }
+    close(pipeFds[0]);
+    if (progress) {
+        std::fputc('\n', stderr);
+    }
+    bool allFine = workers.size() == static_cast<std::size_t>(jobs);
+    for (pid_t pid : workers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        allFine = allFine && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::vector<bool> seen(tasks.size(), false);
+    for (int worker = 0; worker < jobs; ++worker) {
+        const std::string path = base + std::to_string(worker);
+        std::ifstream in(path);
+        std::string line;
+        std::size_t k = static_cast<std::size_t>(worker);
+        while (std::getline(in, line) && k < tasks.size()) {
+            PlayResult r;
+            if (readResultLine(line, r)) {
+                results[k] = r;
+                seen[k] = true;
+            }
+            k += static_cast<std::size_t>(jobs);
+        }
+        std::remove(path.c_str());
+    }
+    // A play a worker did not report (it crashed) is played here, so the report stays whole.
+    for (std::size_t k = 0; k < tasks.size(); ++k) {
+        if (!seen[k]) {
+            if (allFine) {
+                std::fprintf(stderr, "match3-sim: play %d of level %d was not reported\n",
+                             tasks[k].play, tasks[k].level);
+            }
+            results[k] = playTask(game, tasks[k], spec);
+        }
+    }
+    return results;
+}
+
+} // namespace sim
