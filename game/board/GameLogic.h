@@ -249,6 +249,8 @@ public:
     void updateGuide();
     void nextGuide();
     void skipGuide();
+    // The tip of the tutorial step was answered with its button: the step closes.
+    void answerGuideTip();
 
     // Bounds of a board that would keep the level from ending (docs/board.md): seconds the board
     // has been busy without a window open, and shuffles since the last move.

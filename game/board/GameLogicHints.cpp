@@ -83,16 +83,29 @@ void GameLogic::nextGuide() {
     m_guideCell = step->cell;
     m_guideTarget = 0;
     if (m_ui) {
-        m_guideTarget = m_ui->createGuide(step, [this] {
-            m_ui->closeGuide();
-            m_guideActive = false;
-        });
+        m_guideTarget = m_ui->createGuide(step, [this] { answerGuideTip(); });
         m_ui->fadeInMask();
     }
     m_guideActive = true;
 }
 
+void GameLogic::answerGuideTip() {
+    if (m_recorder) {
+        m_recorder->add(m_frame, ReplayEvent{ReplayEventKind::TipOk, 0});
+    }
+    if (!m_guideActive) {
+        return;
+    }
+    if (m_ui) {
+        m_ui->closeGuide();
+    }
+    m_guideActive = false;
+}
+
 void GameLogic::skipGuide() {
+    if (m_recorder) {
+        m_recorder->add(m_frame, ReplayEvent{ReplayEventKind::SkipGuide, 0});
+    }
     if (m_ui) {
         m_ui->closeGuide();
     }

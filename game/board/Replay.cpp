@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char* kMagic = "m3replay 1";
 
-constexpr std::array<const char*, 7> kEventNames{"down",   "move",     "up",    "tool",
-                                                 "cancel", "continue", "giveup"};
+constexpr std::array<const char*, 9> kEventNames{
+    "down", "move", "up", "tool", "cancel", "continue", "giveup", "tipok", "skipguide"};
 
 // Splits a line at single spaces into at most `max` words; false when there are more.
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::size_t max) {

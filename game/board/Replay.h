@@ -13,10 +13,12 @@ enum class ReplayEventKind {
     TouchDown, // value: the cell touched, -1 off the board
     TouchMove,
     TouchUp,
-    Tool,     // value: the tool button
-    Cancel,   // the waiting tool was cancelled
-    Continue, // the continue offer was taken
-    GiveUp,   // the continue offer was refused
+    Tool,      // value: the tool button
+    Cancel,    // the waiting tool was cancelled
+    Continue,  // the continue offer was taken
+    GiveUp,    // the continue offer was refused
+    TipOk,     // the tutorial step's tip was answered with its button
+    SkipGuide, // the tutorial was skipped
 };
 
 struct ReplayEvent {

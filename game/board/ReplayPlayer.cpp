@@ -150,6 +150,12 @@ void ReplayPlayer::deliver(const ReplayEvent& event) {
     case ReplayEventKind::Continue:
         m_logic->onGameEndContiue();
         break;
+    case ReplayEventKind::TipOk:
+        m_logic->answerGuideTip();
+        break;
+    case ReplayEventKind::SkipGuide:
+        m_logic->skipGuide();
+        break;
     case ReplayEventKind::GiveUp:
         m_logic->onGameEndLose();
         break;

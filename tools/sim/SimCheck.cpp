@@ -36,7 +36,8 @@ std::string dealProblem(const HeadlessGame& game, int level, const PlaySpec& spe
     Replay start;
     start.level = level;
     start.seed = playSeed(spec.runSeed, level, 0);
-    start.frames = 1;
+    // Long enough for the deal to come in and the first hint to arm.
+    start.frames = 1500;
     ReplayPlayer player;
     char text[96];
     if (!player.start(start, game.scene())) {
@@ -45,6 +46,8 @@ std::string dealProblem(const HeadlessGame& game, int level, const PlaySpec& spe
         return text;
     }
     GameLogic& logic = *player.logic();
+    while (!logic.hasHelpAnim() && !logic.m_guideActive && player.step()) {
+    }
     const GameBase& base = *GameBase::getInstance();
     std::array<int, BOARD_CELLS> codes{};
     for (int i = 0; i < BOARD_CELLS; ++i) {

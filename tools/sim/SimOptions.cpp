@@ -130,6 +130,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.tools = true;
         } else if (flag == "--quiet" && !hasValue) {
             options.quiet = true;
+        } else if (flag == "--deals-only" && !hasValue) {
+            options.dealsOnly = true;
         } else if (flag == "--verbose" && !hasValue) {
             options.verbose = true;
         } else if (flag == "--shard") {
@@ -199,8 +201,9 @@ const char* usageText() {
            "                  [--quiet] [--verbose]\n"
            "       match3-sim merge SHARD.jsonl... [--out FILE] [--plot FILE]\n"
            "       match3-sim --bench        one signature line of a fixed set of plays\n"
-           "       match3-sim --check [--plays 50]   every level parses, deals, offers a move\n"
-           "                                  and is won at least once\n"
+           "       match3-sim --check [--plays 50] [--deals-only]   every level parses, deals\n"
+           "                  without a line, offers a move and (unless --deals-only) is won\n"
+           "                  at least once\n"
            "       match3-sim --save-replay LEVEL PLAY FILE\n";
 }
 

@@ -24,6 +24,8 @@ struct Options {
     std::string assetsDir;
     bool quiet = false;
     bool verbose = false;
+    // --check: only the reading, dealing and move checks, no plays.
+    bool dealsOnly = false;
     // merge: the shard outputs; save-replay: level, play, file.
     std::vector<std::string> inputs;
     int replayLevel = 0;

@@ -58,7 +58,31 @@ int toolToPress(const GameBase& base) {
     return -1;
 }
 
+void fillEnd(PlayResult& result, const GameLogic& logic) {
+    const ReplayEnd end = currentEnd(logic);
+    result.won = end.won;
+    result.score = end.score;
+    result.stars = end.stars;
+    result.frames = end.frames;
+    result.boardHash = end.boardHash;
+}
+
 } // namespace
+
+PlayResult replayLevel(const Replay& replay, engine::Node* parent) {
+    PlayResult result;
+    result.level = replay.level;
+    ReplayPlayer player;
+    if (!player.start(replay, parent)) {
+        GameBase::clearInstance();
+        return result;
+    }
+    result.readable = true;
+    player.run();
+    fillEnd(result, *player.logic());
+    GameBase::clearInstance();
+    return result;
+}
 
 std::uint32_t playSeed(std::uint32_t runSeed, int level, int play) {
     const std::uint64_t key = (std::uint64_t{runSeed} << 32) ^
@@ -133,7 +157,7 @@ PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay)
                 logic.mTouchMoved(touchPoint(logic.m_guideTarget));
                 logic.mTouchEnded(touchPoint(logic.m_guideTarget));
             } else {
-                logic.skipGuide();
+                logic.answerGuideTip();
             }
             continue;
         }
@@ -165,17 +189,17 @@ PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay)
         const int pick = pickExchange(choices, spec.skill, botRandom);
         if (pick >= 0) {
             const Exchange& move = choices[static_cast<std::size_t>(pick)];
+            const float movesBefore = base.m_loseLeft[LOSE_STEP];
             logic.mTouchBegan(touchPoint(move.a));
             logic.mTouchMoved(touchPoint(move.b));
             logic.mTouchEnded(touchPoint(move.b));
+            ++result.exchanges;
+            if (base.m_loseLimit[LOSE_STEP] > 0 && base.m_loseLeft[LOSE_STEP] >= movesBefore) {
+                ++result.refusedExchanges;
+            }
         }
     }
-    const ReplayEnd end = currentEnd(logic);
-    result.won = end.won;
-    result.score = end.score;
-    result.stars = end.stars;
-    result.frames = end.frames;
-    result.boardHash = end.boardHash;
+    fillEnd(result, logic);
     if (!decided) {
         movesLeft = base.m_loseLeft[LOSE_STEP];
         timeLeft = base.m_loseLeft[LOSE_TIME];

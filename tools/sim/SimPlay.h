@@ -36,6 +36,10 @@ struct PlayResult {
     int shuffles = 0;
     int failedPlans = 0;
     int matches = 0;
+    // Exchanges the bot made, and those the rules turned back (a move-limited level spends a
+    // move on every accepted one): a bot that plays fair has none.
+    int exchanges = 0;
+    int refusedExchanges = 0;
     int frames = 0;
     std::uint64_t boardHash = 0;
 };
@@ -50,5 +54,8 @@ constexpr int kMaxPlayFrames = 60 * 60 * 20;
 // Plays `spec` on `parent` (a node of the running scene); `replay`, when given, receives the
 // recorded play.
 PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay = nullptr);
+
+// Plays a recorded play back on `parent` to its end.
+PlayResult replayLevel(const Replay& replay, engine::Node* parent);
 
 } // namespace sim

@@ -28,22 +28,23 @@ namespace {
 
 std::string resultLine(const PlayResult& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %d %d %d %d %016" PRIx64 "\n",
+    std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %016" PRIx64 "\n",
                   r.level, r.play, r.readable ? 1 : 0, r.won ? 1 : 0, r.movesUsed, r.timeUsedMs,
-                  r.score, r.stars, r.shuffles, r.failedPlans, r.matches, r.frames, r.boardHash);
+                  r.score, r.stars, r.shuffles, r.failedPlans, r.matches, r.exchanges,
+                  r.refusedExchanges, r.frames, r.boardHash);
     return line;
 }
 
 bool readResultLine(const std::string& line, PlayResult& r) {
     int readable = 0;
     int won = 0;
-    const int fields =
-        std::sscanf(line.c_str(), "%d %d %d %d %d %d %d %d %d %d %d %d %" SCNx64, &r.level, &r.play,
-                    &readable, &won, &r.movesUsed, &r.timeUsedMs, &r.score, &r.stars, &r.shuffles,
-                    &r.failedPlans, &r.matches, &r.frames, &r.boardHash);
+    const int fields = std::sscanf(
+        line.c_str(), "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %" SCNx64, &r.level, &r.play,
+        &readable, &won, &r.movesUsed, &r.timeUsedMs, &r.score, &r.stars, &r.shuffles,
+        &r.failedPlans, &r.matches, &r.exchanges, &r.refusedExchanges, &r.frames, &r.boardHash);
     r.readable = readable != 0;
     r.won = won != 0;
-    return fields == 13;
+    return fields == 15;
 }
 
 void drawProgress(std::size_t done, std::size_t total) {
@@ -126,6 +127,14 @@ PlayResult playTask(const HeadlessGame& game, const Task& task, const PlaySpec& 
     one.level = task.level;
     one.play = task.play;
     return playLevel(one, game.scene(), replay);
+}
+
+PlayResult replayTask(const HeadlessGame& game, const Replay& replay) {
+    game.freshSave();
+    game.freshScene();
+    DataManager::getInstance()->reset();
+    LevelManager::getInstance()->reset();
+    return replayLevel(replay, game.scene());
 }
 
 std::vector<PlayResult> runPlays(const HeadlessGame& game, const std::vector<Task>& tasks,

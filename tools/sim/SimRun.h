@@ -41,6 +41,9 @@ private:
 std::vector<PlayResult> runPlays(const HeadlessGame& game, const std::vector<Task>& tasks,
                                  const PlaySpec& spec, int jobs, bool progress);
 
+// Plays a recorded play back in this process, from an empty saved state.
+PlayResult replayTask(const HeadlessGame& game, const Replay& replay);
+
 // Plays one task in this process.
 PlayResult playTask(const HeadlessGame& game, const Task& task, const PlaySpec& spec,
                     Replay* replay = nullptr);

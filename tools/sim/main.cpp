@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     case sim::Options::Mode::Check: {
-        const int plays = options.plays == 100 ? sim::kCheckPlays : options.plays;
+        const int plays = options.dealsOnly      ? 0
+                          : options.plays == 100 ? sim::kCheckPlays
+                                                 : options.plays;
         const std::vector<std::string> problems =
             sim::checkLevels(game, options.levels, plays, spec, jobsFor(options));
         for (const std::string& problem : problems) {
