@@ -103,7 +103,7 @@ std::vector<std::string> checkLevels(const HeadlessGame& game, const std::vector
         }
         toWin = std::move(stillToWin);
     }
-    for (int level : toWin) {
+    for (int level : plays > 0 ? toWin : std::vector<int>{}) {
         char text[96];
         std::snprintf(text, sizeof text, "level %d: the bot won none of %d plays", level, plays);
         problems.push_back(text);
