@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         std::printf("%s\n", signature.line().c_str());
+        std::fflush(stdout);
         std::fprintf(stderr, "%.2f s, %.0f frames per second over %d jobs\n", seconds,
                      signature.frames / seconds, jobsFor(options));
         return 0;
@@ -179,6 +180,7 @@ int main(int argc, char** argv) {
         frames += result.frames;
     }
     const int rc = deliver(options, report);
+    std::fflush(stdout);
     const int jobs = jobsFor(options);
     std::fprintf(stderr,
                  "%zu plays in %.2f s on %d jobs: %.1f plays/s per job, %.0f frames/s per job\n",
