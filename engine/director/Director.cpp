@@ -158,7 +158,9 @@ void Director::mainLoop(float dt) {
         // Actions first: an action started during this frame's updates begins next frame.
         m_actionManager->update(dt);
         m_scheduler->update(dt);
-        drawScene();
+        if (m_drawsFrames) {
+            drawScene();
+        }
     }
     AutoreleasePool::getInstance()->drain();
 }

@@ -61,6 +61,9 @@ public:
     // The host installs its renderer before loading any texture; the default is headless.
     void setRenderer(std::unique_ptr<Renderer> renderer);
     void setClearColor(const Color4B& color) { m_clearColor = color; }
+    // A headless run nobody looks at (the simulator) skips walking the tree to draw it; the
+    // frame's actions and updates run the same.
+    void setDrawsFrames(bool draws) { m_drawsFrames = draws; }
 
     double getTotalTime() const { return m_totalTime; }
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
@@ -86,6 +89,7 @@ private:
     Scene* m_runningScene = nullptr;
     Scene* m_nextScene = nullptr; // retained while pending
     PendingChange m_pending = PendingChange::NONE;
+    bool m_drawsFrames = true;
 
     Size m_frameSize{720, 1280};
     Size m_designSize{720, 1280};

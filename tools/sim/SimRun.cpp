@@ -93,6 +93,7 @@ void HeadlessGame::freshScene() const {
     // A scene of its own per play: the last play's windows and HUD go with the old one.
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    director->setDrawsFrames(false);
     director->setFrameSize({720, 1280});
     AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
     engine::Scene* scene = engine::Scene::create();
