@@ -91,6 +91,8 @@ public:
     engine::ui::LoadingBar* getScoreBar() const { return m_scoreBar; }
     engine::Node* getStarSprite(int k) const { return m_starSprites[k]; }
     engine::ui::Text* getGoalText(int slot) const { return m_goalTexts[slot]; }
+    // The tool buttons' container: children "BTN_TOOL_BG_0<tool>" for tools 2, 3 and 4.
+    engine::Node* getToolBar() const { return m_toolBar; }
     engine::Sprite* getGoalIcon(int slot) const { return m_goalIcons[slot]; }
 
     // Score pop-up at a cell (nothing for 0 points or cell -1).
@@ -168,6 +170,18 @@ protected:
     // Writes the counters last handed in by the rules engine into the panel's nodes.
     void showConditions();
 
+    // -- tool bar (GameUIToolBar.cpp)
+    // The tools with a button, by unlock stage.
+    static std::array<int, 3> toolBarOrder();
+    // Below its unlock stage and never offered yet.
+    static bool isToolLocked(int tool);
+    // Tag, icon, click handler, then the state below.
+    void fillToolButton(engine::Node* node, int tool);
+    // Lock, cover and count of a button as the inventory stands.
+    void applyToolState(engine::Node* node, int tool);
+    // The first offer of a tool: the lock and cover go, the count grows in.
+    void toolOpenAnim(engine::Node* node, float delay);
+
     // Members are owned by the tree; null until `init` makes them or when their art is
     // missing (the batch, the combo label and the two text atlases).
     engine::Node* m_background = nullptr;
@@ -213,6 +227,11 @@ protected:
     std::array<engine::ui::Text*, 12> m_goalTexts{};
     std::array<engine::Sprite*, 12> m_goalIcons{};
     std::array<engine::Node*, 12> m_goalPanels{};
+
+    // -- tool bar
+    engine::Node* m_toolBar = nullptr;
+    std::array<engine::Node*, 6> m_toolPanels{};
+    std::array<bool, 6> m_unlocking{};
 
     // -- leaving the level
     Callback m_playAgainExit;

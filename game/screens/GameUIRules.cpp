@@ -54,10 +54,6 @@ void GameUI::initUI(int scorePercent, float star1X, float star2X, float star3X) 
     buildTopPanel();
 }
 
-void GameUI::initToolBtns() {}
-
-void GameUI::refreshTools() {}
-
 void GameUI::gameBeginAction() {
     if (!m_boardNode) {
         return;

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/app/AutoSceneSize.h"
@@ -209,5 +210,54 @@ TEST_F(GameSceneTest, ASecondLevelStartsOnAFreshBoard) {
     play(2);
     EXPECT_EQ(GameBase::getInstance()->m_winCurrent[0], 0);
 }
+
+} // namespace
+
+namespace {
+
+struct ToolBarCase {
+    const char* name;
+    int level;
+    bool locked;
+};
+
+class GameSceneToolBarTest : public GameSceneTest,
+                             public testing::WithParamInterface<ToolBarCase> {};
+
+TEST_P(GameSceneToolBarTest, ButtonsAreLockedBelowTheirStageAndShowTheCountHeld) {
+    const ToolBarCase& param = GetParam();
+    for (int tool = 2; tool <= 4; ++tool) {
+        DataManager::getInstance()->getToolInfo(tool)->setHoldCount(tool == 3 ? 0 : 2);
+        DataManager::getInstance()->getToolInfo(tool)->setNewShowed(!param.locked);
+    }
+    play(param.level);
+    step(5);
+    engine::Node* bar = logic()->getUI()->getToolBar();
+    ASSERT_NE(bar, nullptr);
+    for (int tool = 2; tool <= 4; ++tool) {
+        SCOPED_TRACE(tool);
+        engine::Node* node = bar->getChildByName("BTN_TOOL_BG_0" + std::to_string(tool));
+        ASSERT_NE(node, nullptr);
+        auto* button = UIUtils::seekNodeByName<engine::ui::Button>(node, "ToolButton");
+        ASSERT_NE(button, nullptr);
+        auto* count =
+            UIUtils::seekNodeByName<engine::ui::Text>(node, "NumText_" + std::to_string(tool));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(UIUtils::seekNodeByName(node, "LockSprite")->isVisible(), param.locked);
+        EXPECT_EQ(button->isTouchEnabled(), !param.locked);
+        const bool held = tool != 3;
+        EXPECT_EQ(count->isVisible(), !param.locked && held);
+        if (!param.locked && held) {
+            EXPECT_EQ(count->getString(), "2");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameSceneToolBarTest,
+                         testing::Values(ToolBarCase{"Level1Locked", 1, true},
+                                         ToolBarCase{"Level12Open", 12, false}),
+                         [](const testing::TestParamInfo<ToolBarCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 } // namespace
