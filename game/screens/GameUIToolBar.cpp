@@ -27,6 +27,13 @@ void show(engine::Node* root, const char* name, bool visible) {
     }
 }
 
+// Touch is switched only on a change: switching registers or drops the button's listener.
+void setTouchable(engine::ui::Button* button, bool touchable) {
+    if (button && button->isTouchEnabled() != touchable) {
+        button->setTouchEnabled(touchable);
+    }
+}
+
 std::string named(const char* format, int tool) {
     char name[32];
     std::snprintf(name, sizeof name, format, tool);
@@ -37,8 +44,11 @@ std::string named(const char* format, int tool) {
 
 std::array<int, 3> GameUI::toolBarOrder() {
     std::array<int, 3> tools = {2, 3, 4};
-    std::stable_sort(tools.begin(), tools.end(), [](int a, int b) {
-        return GameStartShow::TOOL_UNLOCK_STAGES[a] < GameStartShow::TOOL_UNLOCK_STAGES[b];
+    // Ties keep the index order; std::sort (unlike stable_sort) needs no buffer every frame.
+    std::sort(tools.begin(), tools.end(), [](int a, int b) {
+        const int stageA = GameStartShow::TOOL_UNLOCK_STAGES[a];
+        const int stageB = GameStartShow::TOOL_UNLOCK_STAGES[b];
+        return stageA != stageB ? stageA < stageB : a < b;
     });
     return tools;
 }
@@ -130,9 +140,7 @@ void GameUI::applyToolState(engine::Node* node, int tool) {
         if (number) {
             number->setVisible(false);
         }
-        if (button) {
-            button->setTouchEnabled(false);
-        }
+        setTouchable(button, false);
         return;
     }
     const ToolInfo* info = DataManager::getInstance()->getToolInfo(tool);
@@ -145,9 +153,7 @@ void GameUI::applyToolState(engine::Node* node, int tool) {
             number->setString(count);
         }
     }
-    if (button) {
-        button->setTouchEnabled(true);
-    }
+    setTouchable(button, true);
 }
 
 void GameUI::refreshTools() {
