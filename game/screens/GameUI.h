@@ -170,6 +170,10 @@ protected:
     // Writes the counters last handed in by the rules engine into the panel's nodes.
     void showConditions();
 
+    // The mask's stencil of playable cells, the tool's title and its cancel button
+    // "ToolCancelButton" (GameUIToolMask.cpp).
+    void decorateToolMask(int tool);
+
     // -- tool bar (GameUIToolBar.cpp)
     // The tools with a button, by unlock stage.
     static std::array<int, 3> toolBarOrder();

@@ -122,6 +122,7 @@ void GameUI::showToolMask(int tool) {
     m_toolMask =
         engine::LayerColor::create({0, 0, 0, 0}, metrics->screenWidth, metrics->screenHeight);
     m_toolMaskClip->addChild(m_toolMask);
+    decorateToolMask(tool);
     m_toolMask->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
                                                    engine::FadeTo::create(0.3f, 178)));
 }

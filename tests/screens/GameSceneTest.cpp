@@ -9,6 +9,8 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -259,5 +261,37 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameSceneToolBarTest,
                          [](const testing::TestParamInfo<ToolBarCase>& testCase) {
                              return std::string(testCase.param.name);
                          });
+
+} // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, ToolButtonRaisesTheMaskAndItsCancelButtonPutsTheToolBack) {
+    for (int tool = 2; tool <= 4; ++tool) {
+        DataManager::getInstance()->getToolInfo(tool)->setHoldCount(1);
+        DataManager::getInstance()->getToolInfo(tool)->setNewShowed(true);
+    }
+    play(12);
+    closeOpeningWindows();
+    GameUI* hud = logic()->getUI();
+    engine::Node* hammer = hud->getToolBar()->getChildByName("BTN_TOOL_BG_02");
+    ASSERT_NE(hammer, nullptr);
+    tapNode(UIUtils::seekNodeByName(hammer, "ToolButton"));
+    step(40);
+    ASSERT_TRUE(hud->isToolMaskShown());
+    EXPECT_EQ(logic()->m_selectedTool, 2);
+    // Only the board is cut out of the mask: one square per playable cell.
+    auto* stencil = dynamic_cast<engine::DrawNode*>(hud->getToolMaskClip()->getStencil());
+    ASSERT_NE(stencil, nullptr);
+    EXPECT_FALSE(stencil->getPrimitives().empty());
+
+    engine::Node* cancel = UIUtils::seekNodeByName(hud->getToolMaskClip(), "ToolCancelButton");
+    ASSERT_NE(cancel, nullptr);
+    tapNode(cancel);
+    step(30);
+    EXPECT_FALSE(hud->isToolMaskShown());
+    EXPECT_LT(logic()->m_selectedTool, 0);
+    EXPECT_EQ(DataManager::getInstance()->getToolInfo(2)->getHoldCount(), 1) << "given back";
+}
 
 } // namespace
