@@ -174,6 +174,12 @@ protected:
     // "ToolCancelButton" (GameUIToolMask.cpp).
     void decorateToolMask(int tool);
 
+    // -- small animations (GameUIEffects.cpp)
+    // A sparkle from the cell to the score text.
+    void showScoreEffect(int cell);
+    // The combo number and label bounce and fade; the bonus rises from its start.
+    void animateCombo();
+
     // -- tool bar (GameUIToolBar.cpp)
     // The tools with a button, by unlock stage.
     static std::array<int, 3> toolBarOrder();

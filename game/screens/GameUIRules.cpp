@@ -96,9 +96,8 @@ void GameUI::showScore(int points, int cell) {
     m_effectLayer->addChild(label);
     label->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, {0, 30}),
                                               engine::RemoveSelf::create()));
+    showScoreEffect(cell);
 }
-
-void GameUI::showWinConditionAnim(int slot) {}
 
 void GameUI::setComboNum(const char* comboText, const char* bonusText) {
     m_comboText = comboText;
@@ -112,6 +111,7 @@ void GameUI::setComboNum(const char* comboText, const char* bonusText) {
     if (m_comboLayer) {
         m_comboLayer->setVisible(true);
     }
+    animateCombo();
 }
 
 void GameUI::showToolMask(int tool) {

@@ -1,6 +1,7 @@
 // The HUD's top panel: level number, score bar with its three stars, the goals and the moves
 // or time counter, built from "GameUp.csb" and refreshed every frame by the rules engine.
 
+#include "Classes/Utils/EffectUtils.h"
 #include "Classes/Utils/UIUtils.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int SCORE_SLOT = 6;
 constexpr int GOAL_PANELS = 4;
+constexpr int SCORE_JIGGLE_TAG = 1001;
 // A mark sits this far from the panel's left edge plus its star's share of the bar.
 constexpr float STAR_MARK_LEFT = 170;
 
@@ -159,7 +161,12 @@ void GameUI::showConditions() {
     if (m_scoreText) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", m_scoreShown);
-        setText(m_scoreText, text);
+        // A new score jiggles the text again from the start.
+        if (m_scoreText->getString() != text) {
+            m_scoreText->setString(text);
+            m_scoreText->stopActionByTag(SCORE_JIGGLE_TAG);
+            EffectUtils::addNodeJogglingEffect(m_scoreText, SCORE_JIGGLE_TAG);
+        }
     }
     if (m_scoreBar) {
         m_scoreBar->setPercent(static_cast<float>(m_barPercent));

@@ -295,3 +295,30 @@ TEST_F(GameSceneTest, ToolButtonRaisesTheMaskAndItsCancelButtonPutsTheToolBack) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, ASecondComboRestartsTheBounceAndBringsTheBonusBack) {
+    play(1);
+    GameUI* hud = logic()->getUI();
+    hud->setComboNum("2", "200");
+    stepSeconds(0.3f);
+    hud->setComboNum("3", "300");
+    step();
+    EXPECT_TRUE(hud->getComboLayer()->isVisible());
+    EXPECT_EQ(hud->getComboText(), "3");
+    // The bonus starts again below where the first one had risen to, and shows.
+    engine::Node* bonus = nullptr;
+    for (engine::Node* child : hud->getChildren()) {
+        if (child->getLocalZOrder() == 21) {
+            bonus = child;
+        }
+    }
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_TRUE(bonus->isVisible());
+    EXPECT_LT(bonus->getPosition().y, AutoSceneSize::getInstance()->screenHeight - 120 + 10);
+    stepSeconds(1.2f);
+    EXPECT_FALSE(bonus->isVisible()) << "hidden once it has risen";
+}
+
+} // namespace
