@@ -138,13 +138,56 @@ PlayResult replayTask(const HeadlessGame& game, const Replay& replay) {
     return replayLevel(replay, game.scene());
 }
 
+// Plays one task in a child process forked from the caller's state, so no play ever sees
+// what an earlier one left behind (in this process's singletons, caches or heap): a play's end
+// depends only on its seed, whatever ran before it.
+PlayResult playIsolated(const HeadlessGame& game, const Task& task, const PlaySpec& spec) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return playTask(game, task, spec);
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return playTask(game, task, spec);
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string line = resultLine(playTask(game, task, spec));
+        const bool written =
+            write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string line;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) {
+        line.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    PlayResult result;
+    if (!readResultLine(line, result)) {
+        std::fprintf(stderr, "match3-sim: play %d of level %d ended without a result\n", task.play,
+                     task.level);
+        result = PlayResult{};
+        result.level = task.level;
+        result.play = task.play;
+    }
+    return result;
+}
+
 std::vector<PlayResult> runPlays(const HeadlessGame& game, const std::vector<Task>& tasks,
                                  const PlaySpec& spec, int jobs, bool progress) {
     std::vector<PlayResult> results(tasks.size());
     jobs = std::max(1, std::min<int>(jobs, static_cast<int>(tasks.size())));
     if (jobs == 1) {
         for (std::size_t k = 0; k < tasks.size(); ++k) {
-            results[k] = playTask(game, tasks[k], spec);
+            results[k] = playIsolated(game, tasks[k], spec);
             if (progress) {
                 drawProgress(k + 1, tasks.size());
             }
@@ -172,7 +215,7 @@ std::vector<PlayResult> runPlays(const HeadlessGame& game, const std::vector<Tas
             std::ofstream out(base + std::to_string(worker));
             for (std::size_t k = static_cast<std::size_t>(worker); k < tasks.size();
                  k += static_cast<std::size_t>(jobs)) {
-                out << resultLine(playTask(game, tasks[k], spec));
+                out << resultLine(playIsolated(game, tasks[k], spec));
                 const char tick = 1;
                 (void)!write(pipeFds[1], &tick, 1);
             }
@@ -229,7 +272,7 @@ std::vector<PlayResult> runPlays(const HeadlessGame& game, const std::vector<Tas
                 std::fprintf(stderr, "match3-sim: play %d of level %d was not reported\n",
                              tasks[k].play, tasks[k].level);
             }
-            results[k] = playTask(game, tasks[k], spec);
+            results[k] = playIsolated(game, tasks[k], spec);
         }
     }
     return results;

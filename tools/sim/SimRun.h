@@ -37,7 +37,8 @@ private:
 };
 
 // The plays of `tasks` with the settings of `spec` (its level and play are the task's), in
-// the order of `tasks`. `progress` shows a bar on standard error.
+// the order of `tasks`, each in a process of its own forked from this one. `progress` shows a
+// bar on standard error.
 std::vector<PlayResult> runPlays(const HeadlessGame& game, const std::vector<Task>& tasks,
                                  const PlaySpec& spec, int jobs, bool progress);
 
