@@ -135,6 +135,9 @@ public:
     void fadeInMask();
     void closeGuide();
     bool isGuideShown() const { return m_guideShown; }
+    // The overlay of the step shown (null when none) and its bright spot (empty for none).
+    engine::Node* getGuideNode() const { return m_guideNode; }
+    const engine::Rect& getGuideHighlight() const { return m_guideHighlight; }
 
     // -- [END SECTION] rules entries
 
@@ -173,6 +176,14 @@ protected:
     // The mask's stencil of playable cells, the tool's title and its cancel button
     // "ToolCancelButton" (GameUIToolMask.cpp).
     void decorateToolMask(int tool);
+
+    // -- tutorial overlay (GameUIGuide.cpp)
+    // The dark panels around the step's spot, the arrow and the "SkipButton".
+    void buildGuideOverlay(const HELP_INFO* step);
+    // Where a step's highlight image sits, by its mask kind.
+    engine::Vec2 guideSpot(const HELP_INFO* step) const;
+    // Skip button gone at once, panels and image fade out, the overlay removes itself.
+    void removeGuideOverlay();
 
     // -- small animations (GameUIEffects.cpp)
     // A sparkle from the cell to the score text.
@@ -237,6 +248,12 @@ protected:
     std::array<engine::ui::Text*, 12> m_goalTexts{};
     std::array<engine::Sprite*, 12> m_goalIcons{};
     std::array<engine::Node*, 12> m_goalPanels{};
+
+    // -- tutorial overlay
+    engine::Node* m_guideNode = nullptr;
+    engine::Node* m_guideMaskImage = nullptr;
+    std::array<engine::Node*, 4> m_guidePanels{};
+    engine::Rect m_guideHighlight;
 
     // -- tool bar
     engine::Node* m_toolBar = nullptr;

@@ -218,6 +218,7 @@ float GameUI::FlyNodeTo(engine::Node* node, const engine::Vec2& from, const engi
 
 int GameUI::createGuide(const HELP_INFO* step, Callback onTipOk) {
     m_guideShown = true;
+    buildGuideOverlay(step);
     // The step's tip window, unless the step has none (999 and up).
     if (step && step->tipId < 999) {
         if (GameHelpMaskTips* tip = GameHelpMaskTips::create(
@@ -244,10 +245,9 @@ int GameUI::createGuide(const HELP_INFO* step, Callback onTipOk) {
     }
 }
 
-void GameUI::fadeInMask() {}
-
 void GameUI::closeGuide() {
     m_guideShown = false;
+    removeGuideOverlay();
     if (m_tipWindow) {
         m_tipWindow->closeWindow();
         m_tipWindow = nullptr;

@@ -322,3 +322,25 @@ TEST_F(GameSceneTest, ASecondComboRestartsTheBounceAndBringsTheBonusBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, TheGuideDarkensAroundItsSpotAndItsSkipButtonEndsIt) {
+    play(1);
+    ASSERT_TRUE(stepUntil([this] { return logic()->m_guideActive; }, 20));
+    GameUI* hud = logic()->getUI();
+    ASSERT_NE(hud->getGuideNode(), nullptr);
+    engine::Node* arrow = UIUtils::seekNodeByName(hud->getGuideNode(), "ArrowPanel");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->isVisible(), logic()->m_guideCell >= 1);
+    engine::Node* skip = hud->getHudLayer()->getChildByName("SkipButton");
+    ASSERT_NE(skip, nullptr);
+    closeOpeningWindows();
+    tapNode(skip);
+    step(30);
+    EXPECT_FALSE(logic()->m_guideActive);
+    EXPECT_EQ(hud->getGuideNode(), nullptr);
+    EXPECT_EQ(hud->getHudLayer()->getChildByName("SkipButton"), nullptr);
+}
+
+} // namespace
