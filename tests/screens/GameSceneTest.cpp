@@ -20,6 +20,7 @@
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/board/GameUtils.h"
+#include "game/board/Replay.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/EnergyManager.h"
@@ -190,16 +191,30 @@ TEST_F(GameSceneTest, PauseButtonOfTheTopPanelOpensThePauseWindow) {
     EXPECT_EQ(windows(), 1);
 }
 
-TEST_F(GameSceneTest, TouchOffTheBoardIsNotClaimed) {
+TEST_F(GameSceneTest, ATouchTheRulesRefuseGetsNoMovedOrEndedCalls) {
     play(1);
     closeOpeningWindows();
-    // Began off the board: dragging onto the board afterwards selects nothing.
-    touchBegan(engine::Vec2(4, 4));
-    touchMoved(GameUtils::GetBlockPos(logic()->m_guideCell >= 0 ? logic()->m_guideCell : 40));
+    // The rules record every call they get: began, moved and ended.
+    logic()->recordPlay(0);
+    touchBegan(engine::Vec2(4, 4)); // off the board: refused
+    touchMoved(GameUtils::GetBlockPos(40));
     touchEnded(GameUtils::GetBlockPos(40));
-    step(30);
-    EXPECT_EQ(logic()->m_selected, -1);
-    EXPECT_EQ(logic()->m_score, 0);
+    step();
+    const Replay* recorded = logic()->recordedPlay();
+    ASSERT_NE(recorded, nullptr);
+    ASSERT_EQ(recorded->inputs.size(), 1u) << "only the began call";
+    EXPECT_EQ(recorded->inputs[0].event.kind, ReplayEventKind::TouchDown);
+
+    // A claimed touch delivers all three.
+    const int cell = logic()->m_guideCell;
+    touchBegan(GameUtils::GetBlockPos(cell));
+    touchMoved(GameUtils::GetBlockPos(cell));
+    touchEnded(GameUtils::GetBlockPos(cell));
+    step();
+    recorded = logic()->recordedPlay();
+    ASSERT_EQ(recorded->inputs.size(), 4u);
+    EXPECT_EQ(recorded->inputs[2].event.kind, ReplayEventKind::TouchMove);
+    EXPECT_EQ(recorded->inputs[3].event.kind, ReplayEventKind::TouchUp);
 }
 
 TEST_F(GameSceneTest, ASecondLevelStartsOnAFreshBoard) {
