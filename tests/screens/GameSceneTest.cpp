@@ -6,6 +6,7 @@
 #include "Classes/TQWindowsManager.h"
 #include "Classes/Utils/UIUtils.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -30,6 +31,9 @@
 #include "game/screens/NormalTips.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -356,6 +360,30 @@ TEST_F(GameSceneTest, TheGuideDarkensAroundItsSpotAndItsSkipButtonEndsIt) {
     EXPECT_FALSE(logic()->m_guideActive);
     EXPECT_EQ(hud->getGuideNode(), nullptr);
     EXPECT_EQ(hud->getHudLayer()->getChildByName("SkipButton"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, TheLevelPlaysItsMusicAndLeavingItUnloadsTheComboSound) {
+    auto backend = std::make_unique<engine::HeadlessAudioBackend>();
+    engine::HeadlessAudioBackend* audio = backend.get();
+    engine::setAudioBackend(std::move(backend));
+    play(1);
+    EXPECT_EQ(audio->currentTrack(), "game_background.mp3");
+    EXPECT_TRUE(audio->trackLoops());
+    m_layer->removeFromParentAndCleanup(true);
+    m_layer = nullptr;
+    step();
+    const auto& calls = audio->calls();
+    EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                           [](const std::string& call) {
+                               return call.find("unloadEffect") != std::string::npos &&
+                                      call.find("combo.mp3") != std::string::npos;
+                           }),
+              calls.end());
+    engine::setAudioBackend(nullptr);
 }
 
 } // namespace
