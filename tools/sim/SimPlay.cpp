@@ -164,7 +164,8 @@ PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay)
         if (logic.m_state != STATE_PLAYING) {
             continue;
         }
-        if (!logic.hasHelpAnim()) {
+        // A player moves on a board at rest with the hint showing.
+        if (!logic.hasHelpAnim() || !logic.isInCustomTime()) {
             continue;
         }
         if (hammerWaits) {
