@@ -435,6 +435,7 @@ void BlockObject::moveTop() {
         return;
     }
     m_topMoving = true;
+    m_topMoveLeft = kTopSlideBound;
     const engine::Vec2 offset = GameUtils::GetBlockPos(m_pos) - m_sprites.front()->getPosition();
     for (std::size_t i = 0; i < m_sprites.size(); ++i) {
         engine::Node* sprite = m_sprites[i];
@@ -455,6 +456,10 @@ void BlockObject::update(float dt) {
     m_topProtectedNow = false;
     m_topHitNow = false;
     m_midHitNow = false;
+    if (m_topMoving) {
+        m_topMoveLeft -= dt;
+        m_topMoving = m_topMoveLeft > 0;
+    }
     if (m_holding) {
         m_holdTime = std::max(m_holdTime - dt, 0.0f);
         m_holding = m_holdTime > 0;

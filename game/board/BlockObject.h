@@ -110,4 +110,9 @@ private:
     bool m_holding = false;
     float m_holdTime = 0;
     bool m_topMoving = false;
+    // Seconds after which a top slide counts as ended even if its sprite went before the slide
+    // could say so (the top redrawn or removed mid-slide); without it no match would ever be
+    // checked again on the board.
+    float m_topMoveLeft = 0;
+    static constexpr float kTopSlideBound = 0.55f;
 };

@@ -103,8 +103,11 @@ bool GameLogic::isInCustomTime() const {
     // Win jumps exist only once they have been started; looking them up costs an action search.
     for (int i = 0; i < BOARD_CELLS; ++i) {
         const GemObject* gem = base->gem(i);
+        // A sliding top (a virus on its way) holds the landing checks back, so the board is
+        // not at rest until it has arrived.
         if (gem->m_moving || gem->m_busy || gem->hasPreBomb() || gem->m_beeTarget ||
-            base->block(i)->isHolding() || (m_winAnimShown && gem->hasGameWinAnim())) {
+            base->block(i)->isHolding() || base->block(i)->isTopMoving() ||
+            (m_winAnimShown && gem->hasGameWinAnim())) {
             return false;
         }
     }

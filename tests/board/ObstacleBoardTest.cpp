@@ -229,6 +229,46 @@ TEST_P(VirusTest, VirusMovesOntoANeighbouringPieceWithoutATop) {
     }
 }
 
+// A virus that slides to its new cell holds the landing checks back; the board must not count
+// as at rest (taking moves and showing hints) until it has arrived, or quick moves would never
+// be checked for lines.
+TEST_F(ObstacleBoardTest, TheBoardIsNotAtRestWhileAVirusSlides) {
+    m_base->block(kCentre)->setCode(topCode(TOP_VIRUS, 1));
+    m_base->block(kCentre)->drawTop();
+    ASSERT_FALSE(m_base->block(kCentre)->getTopSprites().empty());
+    m_logic->NextRound();
+    engine::seedRandom(1);
+    m_logic->updateVirus();
+    const std::set<int> virus = cellsWithTop(TOP_VIRUS);
+    ASSERT_EQ(virus.size(), 1u);
+    const BlockObject* arrived = m_base->block(*virus.begin());
+    ASSERT_TRUE(arrived->isTopMoving());
+    EXPECT_FALSE(m_logic->isInCustomTime());
+    int frames = 0;
+    while (arrived->isTopMoving() && frames < 120) {
+        frame();
+        ++frames;
+    }
+    EXPECT_FALSE(arrived->isTopMoving());
+    EXPECT_LE(frames, 40);
+}
+
+// A top whose sprites go while it slides (redrawn or removed) still ends its slide in time.
+TEST_F(ObstacleBoardTest, ASlideWhoseSpritesWentStillEnds) {
+    BlockObject* block = m_base->block(kCentre);
+    block->setCode(topCode(TOP_VIRUS, 1));
+    block->drawTop();
+    block->moveTop();
+    ASSERT_TRUE(block->isTopMoving());
+    for (const auto& sprite : block->getTopSprites()) {
+        sprite->stopAllActions();
+    }
+    for (int frames = 0; frames < 60 && block->isTopMoving(); ++frames) {
+        frame();
+    }
+    EXPECT_FALSE(block->isTopMoving());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Neighbours, VirusTest,
     ::testing::Values(VirusCase{"PiecesAround", {}, false, true},
