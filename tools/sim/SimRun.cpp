@@ -109,11 +109,24 @@ HeadlessGame::~HeadlessGame() {
 }
 
 void HeadlessGame::freshSave() const {
+    // A folder of its own for every play: plays running side by side in other workers save
+    // into theirs, so none reads what another saved (a tutorial step marked as seen, say).
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dataDir, ignored)) {
-        std::filesystem::remove_all(entry.path(), ignored);
+    if (!m_playDir.empty()) {
+        std::filesystem::remove_all(m_playDir, ignored);
     }
-    engine::KeyValueStore::getInstance()->setDataDirectory(m_dataDir);
+    std::string pattern = m_dataDir + "/play-XXXXXX";
+    m_playDir = mkdtemp(pattern.data()) ? pattern : m_dataDir;
+    engine::FileUtils::getInstance()->setWritablePath(m_playDir);
+    engine::KeyValueStore::getInstance()->setDataDirectory(m_playDir);
+}
+
+void HeadlessGame::dropSave() const {
+    std::error_code ignored;
+    if (!m_playDir.empty() && m_playDir != m_dataDir) {
+        std::filesystem::remove_all(m_playDir, ignored);
+    }
+    m_playDir.clear();
 }
 
 PlayResult playTask(const HeadlessGame& game, const Task& task, const PlaySpec& spec,
@@ -156,6 +169,7 @@ PlayResult playIsolated(const HeadlessGame& game, const Task& task, const PlaySp
     if (pid == 0) {
         close(fds[0]);
         const std::string line = resultLine(playTask(game, task, spec));
+        game.dropSave();
         const bool written =
             write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
         _exit(written ? 0 : 1);

@@ -26,13 +26,17 @@ public:
     ~HeadlessGame();
 
     engine::Node* scene() const { return m_scene; }
-    // Empties the saved data, so the next play starts as a new player's would.
+    // Gives the next play an empty saved-data folder of its own, so it starts as a new
+    // player's would whatever other plays save beside it.
     void freshSave() const;
+    // Removes the last play's saved data.
+    void dropSave() const;
     // Replaces the running scene by an empty one.
     void freshScene() const;
 
 private:
     mutable engine::Node* m_scene = nullptr;
+    mutable std::string m_playDir;
     std::string m_dataDir;
 };
 
