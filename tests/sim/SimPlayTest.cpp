@@ -97,8 +97,6 @@ TEST_F(SimPlayTest, ASavedPlayReplaysToTheSameEnd) {
     ASSERT_TRUE(played.readable);
     EXPECT_EQ(replay.level, 5);
     EXPECT_FALSE(replay.inputs.empty());
-    m_game.freshSave();
-    m_game.freshScene();
     const sim::PlayResult again = sim::replayTask(m_game, replay);
     EXPECT_EQ(again.boardHash, played.boardHash);
     EXPECT_EQ(again.score, played.score);

@@ -146,8 +146,7 @@ int pickExchange(const std::vector<Exchange>& choices, double temperature, std::
     return 0;
 }
 
-int bestHammerCell(GameLogic& logic) {
-    (void)logic;
+int bestHammerCell() {
     const GameBase& base = *GameBase::getInstance();
     int bestCell = -1;
     double bestUnits = 0;

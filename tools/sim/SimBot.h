@@ -32,6 +32,6 @@ std::vector<Exchange> legalExchanges(GameLogic& logic);
 int pickExchange(const std::vector<Exchange>& choices, double temperature, std::mt19937& rng);
 
 // The cell whose piece counts most toward the goals still open, for the hammer; -1 if none.
-int bestHammerCell(GameLogic& logic);
+int bestHammerCell();
 
 } // namespace sim

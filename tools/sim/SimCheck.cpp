@@ -3,8 +3,6 @@
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/board/ReplayPlayer.h"
-#include "game/progress/DataManager.h"
-#include "game/progress/LevelManager.h"
 #include "tools/sim/SimBot.h"
 
 #include <array>
@@ -29,10 +27,7 @@ std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
 
 // What is wrong with the level's first deal, or an empty text.
 std::string dealProblem(const HeadlessGame& game, int level, const PlaySpec& spec) {
-    game.freshSave();
-    game.freshScene();
-    DataManager::getInstance()->reset();
-    LevelManager::getInstance()->reset();
+    game.beginPlay();
     Replay start;
     start.level = level;
     start.seed = playSeed(spec.runSeed, level, 0);

@@ -1,11 +1,8 @@
 #include "tools/sim/SimPlay.h"
 
-#include "engine/base/Geometry.h"
-#include "game/app/AutoSceneSize.h"
 #include "game/board/BoardCodes.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
-#include "game/board/GameUtils.h"
 #include "game/board/ReplayPlayer.h"
 #include "game/progress/DataManager.h"
 #include "tools/sim/SimBot.h"
@@ -19,12 +16,6 @@ namespace {
 constexpr int kToolTime = 0;
 constexpr int kToolMoves = 1;
 constexpr int kToolHammer = 2;
-
-engine::Vec2 touchPoint(int cell) {
-    const AutoSceneSize* size = AutoSceneSize::getInstance();
-    return GameUtils::GetBlockPos(cell) -
-           engine::Vec2(size->boardAreaCenter.x, size->screenCenter.y);
-}
 
 std::uint64_t splitMix(std::uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;
@@ -153,9 +144,9 @@ PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay)
             // (the step's target is 0 then).
             if (board::isCell(logic.m_guideCell) && logic.m_guideTarget > 0 &&
                 board::isCell(logic.m_guideTarget)) {
-                logic.mTouchBegan(touchPoint(logic.m_guideCell));
-                logic.mTouchMoved(touchPoint(logic.m_guideTarget));
-                logic.mTouchEnded(touchPoint(logic.m_guideTarget));
+                logic.mTouchBegan(ReplayPlayer::touchPoint(logic.m_guideCell));
+                logic.mTouchMoved(ReplayPlayer::touchPoint(logic.m_guideTarget));
+                logic.mTouchEnded(ReplayPlayer::touchPoint(logic.m_guideTarget));
             } else {
                 logic.answerGuideTip();
             }
@@ -169,9 +160,9 @@ PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay)
             continue;
         }
         if (hammerWaits) {
-            const int cell = bestHammerCell(logic);
+            const int cell = bestHammerCell();
             if (cell >= 0) {
-                logic.mTouchBegan(touchPoint(cell));
+                logic.mTouchBegan(ReplayPlayer::touchPoint(cell));
             } else {
                 logic.toolCancelClick();
             }
@@ -180,7 +171,7 @@ PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay)
         }
         if (spec.tools) {
             const int tool = toolToPress(base);
-            if (tool >= 0 && (tool != kToolHammer || bestHammerCell(logic) >= 0)) {
+            if (tool >= 0 && (tool != kToolHammer || bestHammerCell() >= 0)) {
                 logic.OnControllerButtonClicked(tool);
                 hammerWaits = tool == kToolHammer;
                 continue;
@@ -191,9 +182,9 @@ PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay)
         if (pick >= 0) {
             const Exchange& move = choices[static_cast<std::size_t>(pick)];
             const float movesBefore = base.m_loseLeft[LOSE_STEP];
-            logic.mTouchBegan(touchPoint(move.a));
-            logic.mTouchMoved(touchPoint(move.b));
-            logic.mTouchEnded(touchPoint(move.b));
+            logic.mTouchBegan(ReplayPlayer::touchPoint(move.a));
+            logic.mTouchMoved(ReplayPlayer::touchPoint(move.b));
+            logic.mTouchEnded(ReplayPlayer::touchPoint(move.b));
             ++result.exchanges;
             if (base.m_loseLimit[LOSE_STEP] > 0 && base.m_loseLeft[LOSE_STEP] >= movesBefore) {
                 ++result.refusedExchanges;

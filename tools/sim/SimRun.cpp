@@ -121,6 +121,13 @@ void HeadlessGame::freshSave() const {
     engine::KeyValueStore::getInstance()->setDataDirectory(m_playDir);
 }
 
+void HeadlessGame::beginPlay() const {
+    freshSave();
+    freshScene();
+    DataManager::getInstance()->reset();
+    LevelManager::getInstance()->reset();
+}
+
 void HeadlessGame::dropSave() const {
     std::error_code ignored;
     if (!m_playDir.empty() && m_playDir != m_dataDir) {
@@ -133,10 +140,7 @@ PlayResult playTask(const HeadlessGame& game, const Task& task, const PlaySpec& 
                     Replay* replay) {
     // Every play starts from the same saved state (none) on a scene of its own, whatever was
     // played before it.
-    game.freshSave();
-    game.freshScene();
-    DataManager::getInstance()->reset();
-    LevelManager::getInstance()->reset();
+    game.beginPlay();
     PlaySpec one = spec;
     one.level = task.level;
     one.play = task.play;
@@ -144,10 +148,7 @@ PlayResult playTask(const HeadlessGame& game, const Task& task, const PlaySpec& 
 }
 
 PlayResult replayTask(const HeadlessGame& game, const Replay& replay) {
-    game.freshSave();
-    game.freshScene();
-    DataManager::getInstance()->reset();
-    LevelManager::getInstance()->reset();
+    game.beginPlay();
     return replayLevel(replay, game.scene());
 }
 

@@ -33,6 +33,9 @@ public:
     void dropSave() const;
     // Replaces the running scene by an empty one.
     void freshScene() const;
+    // Everything a play starts from: an empty saved-data folder of its own, a new scene, and
+    // the data and level managers as a new player's.
+    void beginPlay() const;
 
 private:
     mutable engine::Node* m_scene = nullptr;
