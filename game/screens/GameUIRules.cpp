@@ -15,6 +15,7 @@
 #include "game/progress/DataManager.h"
 #include "game/screens/GameHelpMaskTips.h"
 #include "game/screens/GameUI.h"
+#include "game/screens/ShopLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ namespace {
 // The action of the opening slide on the board node.
 constexpr int kBeginActionTag = 67;
 
-// The tool purchase window is not built yet: the HUD only says the rules opened it.
+// The HUD says which window the rules opened.
 void logWindow(const char* window) {
     engine::log("[GameUI] open %s", window);
 }
@@ -139,6 +140,7 @@ void GameUI::clearToolMask() {
 
 void GameUI::ShowToolBuy(int tool) {
     logWindow("tool purchase");
+    ShopLinks::getInstance()->openToolBuy(tool);
 }
 
 void GameUI::showHammerAnim(int cell) {}

@@ -2,9 +2,10 @@
 
 #include <functional>
 
-// How the level windows reach the shop and the energy window, which live with the world map.
-// Until those screens are installed each request only logs a line, so a window that finds
-// the player short still does its own part (drops itself, stops its count-down).
+// How the level windows reach the shop and the buy windows. Each request opens the real screen
+// unless an opener is set in its place (tests record the requests that way). A request that
+// cannot be met (the layouts are missing) logs a line, so a window that finds the player short
+// still does its own part (drops itself, stops its count-down).
 class ShopLinks {
 public:
     // Item types of the coin shop scene.
@@ -13,6 +14,7 @@ public:
 
     using ShopOpener = std::function<void(int itemType)>;
     using EnergyOpener = std::function<void()>;
+    using ToolOpener = std::function<void(int tool)>;
 
     static ShopLinks* getInstance();
 
@@ -20,13 +22,17 @@ public:
     void openShop(int itemType);
     // Opens the energy purchase window.
     void openEnergyBuy();
+    // Opens the tool purchase window for tool 0..5.
+    void openToolBuy(int tool);
 
-    // An empty opener puts the logging stand-in back.
+    // An empty opener puts the real screen back.
     void setShopOpener(ShopOpener opener) { m_shopOpener = std::move(opener); }
     void setEnergyOpener(EnergyOpener opener) { m_energyOpener = std::move(opener); }
+    void setToolOpener(ToolOpener opener) { m_toolOpener = std::move(opener); }
 
 private:
     ShopLinks() = default;
     ShopOpener m_shopOpener;
     EnergyOpener m_energyOpener;
+    ToolOpener m_toolOpener;
 };

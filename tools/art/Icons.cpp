@@ -376,6 +376,14 @@ bool drawIcon(Canvas& c, const std::string& kind, double x, double y, double s) 
         setColor(cr, hex(0xf0474f));
         cairo_fill(cr);
         outlinedText(cr, "7", x, y + s * 0.08, s * 0.3, hex(0x3a3a5a), hex(0xffffff), 0, 0);
+    } else if (kind == "back") {
+        // An arrow pointing left.
+        cairo_move_to(cr, x + s * 0.26, y);
+        cairo_line_to(cr, x - s * 0.22, y);
+        cairo_move_to(cr, x - s * 0.04, y - s * 0.2);
+        cairo_line_to(cr, x - s * 0.24, y);
+        cairo_line_to(cr, x - s * 0.04, y + s * 0.2);
+        strokeSymbol(cr, hex(0xffffff), s * 0.11);
     } else {
         return false;
     }
