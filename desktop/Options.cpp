@@ -70,11 +70,12 @@ std::string usage() {
            "  --seed N             seed the game's random generator with N (0 to 4294967295)\n"
            "  --level N            play level N (" +
            range(1, DataManager::kLevelCount) +
-           ") in place of the gallery\n"
+           ") at once, in place of the title\n"
            "  --show-window NAME   open one level window over level --level (default 12):\n"
            "                       " +
            joined(WindowShowcase::windowNames()) +
            "\n"
+           "  --gallery            show the art gallery in place of the game\n"
            "  --assets DIR         run from the resources in DIR (default: the build's assets)\n"
            "  --screenshot FILE    render the frames, write the window to FILE as PNG, exit\n"
            "  --frames N           frames to render before the screenshot (" +
@@ -87,8 +88,8 @@ std::string usage() {
            "                       (default 720x1280, scaled to fit the screen)\n"
            "  --software           use SDL's software renderer\n"
            "  --offscreen          draw without a display (with --screenshot or --timing)\n"
-           "  --timing             print the time to the first shown frame and the peak memory,\n"
-           "                       then exit\n"
+           "  --timing             print the times from the start to the title's first frame and\n"
+           "                       to the world map's (start tapped at once), then exit\n"
            "  --help               show this text\n"
            "keys: Escape or Backspace = back; the mouse is the finger\n";
 }
@@ -147,6 +148,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             toggle(o.softwareRenderer);
         } else if (flag == "--offscreen") {
             toggle(o.offscreen);
+        } else if (flag == "--gallery") {
+            toggle(o.gallery);
         } else if (flag == "--timing") {
             toggle(o.timing);
         } else if (flag == "--data-dir") {
@@ -189,6 +192,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     if (parsed.ok() && framesGiven && o.screenshot.empty()) {
         error = "--frames goes with --screenshot FILE";
+    }
+    if (parsed.ok() && o.gallery && (o.level > 0 || !o.showWindow.empty())) {
+        error = "--gallery shows no level: leave out --level and --show-window";
     }
     // Without a screenshot an offscreen run would go on unseen until killed.
     if (parsed.ok() && o.offscreen && o.screenshot.empty() && !o.timing) {

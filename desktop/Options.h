@@ -21,7 +21,8 @@ struct Options {
     int windowHeight = 0;
     bool softwareRenderer = false; // --software
     bool offscreen = false;        // --offscreen: draw without a display (for screenshots)
-    bool timing = false;           // --timing: print the time to the first shown frame, exit
+    bool gallery = false;          // --gallery: the art gallery in place of the game
+    bool timing = false;           // --timing: print the start-up times, exit
     bool help = false;             // --help
 };
 

@@ -1,27 +1,27 @@
-// match3: the game in a window. Until the title scene exists it opens the art gallery, or a
-// level with --level N.
+// match3: the game in a window. It opens on the title, whose start button leads to the world
+// map; --level N starts a level at once, --gallery shows the art gallery, --show-window one
+// level window.
 
 #include "desktop/Display.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/LevelStart.h"
 #include "desktop/Options.h"
+#include "desktop/Sound.h"
 #include "desktop/StartChecks.h"
+#include "desktop/StartTiming.h"
 #include "desktop/WindowShowcase.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlApp.h"
-#include "engine/backends/sdl/SdlAudio.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AutoSceneSize.h"
 
 #include <SDL.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,18 +40,6 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-// The most memory the process has held so far.
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // Linux reports kilobytes
-}
-
 // The build puts the program in <build>/desktop and the resources in <build>/assets.
 std::string assetsBesideProgram() {
     char* base = SDL_GetBasePath();
@@ -63,10 +51,27 @@ std::string assetsBesideProgram() {
     return path;
 }
 
+// The art gallery as the running scene; the wheel scrolls it.
+bool showGallery(engine::sdl::SdlApp& app, const std::string& assets) {
+    desktop::GalleryScene* gallery = desktop::GalleryScene::create(assets);
+    if (!gallery) {
+        return false;
+    }
+    engine::Director::getInstance()->runWithScene(gallery);
+    app.setWheelHandler([](float steps) {
+        auto* running = dynamic_cast<desktop::GalleryScene*>(
+            engine::Director::getInstance()->getRunningScene());
+        if (running) {
+            running->scrollBy(-steps * desktop::GalleryScene::WHEEL_STEP);
+        }
+    });
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = desktop::StartTiming::Clock::now();
     // Picture buffers come from the system and go back to it: the renderer's decoding threads
     // would otherwise each keep the buffers they freed in a heap of their own.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
@@ -134,82 +139,39 @@ int main(int argc, char** argv) {
 
     // A screenshot needs no sound (and on a machine without a sound card, the probe is noisy).
     if (options.screenshot.empty()) {
-        auto audio = std::make_unique<engine::sdl::SdlAudio>();
-        std::string audioError;
-        bool opened = false;
-        {
-            // The sound libraries' own complaints would bury the one line below; our own log
-            // lines are held meanwhile and written after.
-            std::vector<std::string> held;
-            engine::setLogSink([&held](const std::string& line) { held.push_back(line); });
-            desktop::StderrMute mute;
-            opened = audio->open(audioError);
-            engine::setLogSink({});
-            mute.end();
-            for (const std::string& line : held) {
-                engine::log("%s", line.c_str());
-            }
-        }
-        if (opened) {
-            engine::setAudioBackend(std::move(audio));
-        } else {
-            engine::log("no sound: %s", audioError.c_str());
-        }
+        desktop::openSound();
     }
 
+    AppDelegate game;
     if (!options.showWindow.empty()) {
-        // One level window over a level, in place of the gallery.
+        // One level window over a level, in place of the game.
         desktop::WindowShowcase* showcase = desktop::WindowShowcase::create(
             options.showWindow, options.level > 0 ? options.level : 12);
         if (!showcase) {
             return fail("cannot lay out the level for " + options.showWindow, EXIT_USAGE);
         }
         engine::Director::getInstance()->runWithScene(showcase);
-    } else {
-        // The gallery, and the level in its place when one is asked for. Home from the level
-        // comes back to a new gallery; the wheel scrolls whichever gallery runs.
-        auto showGallery = [assets]() -> bool {
-            desktop::GalleryScene* gallery = desktop::GalleryScene::create(assets);
-            if (!gallery) {
-                return false;
-            }
-            engine::Director* director = engine::Director::getInstance();
-            if (director->getRunningScene()) {
-                director->replaceScene(gallery);
-            } else {
-                director->runWithScene(gallery);
-            }
-            return true;
-        };
-        if (options.level > 0) {
-            if (!desktop::startLevel(options.level, [showGallery] {
-                    if (!showGallery()) {
-                        engine::Director::getInstance()->end();
-                    }
-                })) {
-                return fail("cannot set up level " + std::to_string(options.level), EXIT_USAGE);
-            }
-        } else if (!showGallery()) {
+    } else if (options.gallery) {
+        if (!showGallery(app, assets)) {
             return fail("cannot build the art gallery", EXIT_USAGE);
         }
-        app.setWheelHandler([](float steps) {
-            auto* gallery = dynamic_cast<desktop::GalleryScene*>(
-                engine::Director::getInstance()->getRunningScene());
-            if (gallery) {
-                gallery->scrollBy(-steps * desktop::GalleryScene::WHEEL_STEP);
-            }
-        });
+    } else {
+        if (options.level > 0) {
+            game.setFirstScene([level = options.level] { return desktop::startLevel(level); });
+        }
+        if (!game.applicationDidFinishLaunching()) {
+            return fail(options.level > 0 ? "cannot set up level " + std::to_string(options.level)
+                                          : std::string("cannot show the title"),
+                        EXIT_USAGE);
+        }
+        // Minimising the window sends the game to the background; restoring brings it back.
+        app.setLifecycleHandlers([&game] { game.applicationDidEnterBackground(); },
+                                 [&game] { game.applicationWillEnterForeground(); });
     }
 
+    desktop::StartTiming timing(started);
     if (options.timing) {
-        app.setFirstPresentHandler([started, &options] {
-            std::printf("first frame shown after %.1f ms; peak resident memory %.1f MB\n",
-                        millisecondsSince(started), peakResidentMegabytes());
-            std::fflush(stdout);
-            if (options.screenshot.empty()) {
-                engine::Director::getInstance()->end();
-            }
-        });
+        timing.install(app, !options.screenshot.empty());
     }
 
     int status = 0;

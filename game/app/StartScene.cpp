@@ -123,6 +123,14 @@ void StartScene::onEnter() {
     if (m_loadingText) {
         m_loadingText->setString("Loading...0%");
     }
+    // The pictures are asked for in the first frame's update, so that frame is drawn (the
+    // title at 0 %) before any of them is loaded.
+    m_requested = false;
+    scheduleUpdate();
+}
+
+void StartScene::requestPictures() {
+    m_requested = true;
     // The layer is kept alive until every completion has run.
     for (const std::string& name : m_resources) {
         retain();
@@ -131,7 +139,6 @@ void StartScene::onEnter() {
             release();
         });
     }
-    scheduleUpdate();
 }
 
 void StartScene::onExit() {
@@ -149,6 +156,9 @@ void StartScene::onLoadOver() {
 }
 
 void StartScene::update(float) {
+    if (!m_requested) {
+        requestPictures();
+    }
     if (m_totalCount > 0) {
         int percent = m_loadedCount * 100 / m_totalCount;
         int shown = m_loadingBar ? static_cast<int>(m_loadingBar->getPercent()) : percent;

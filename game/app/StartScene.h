@@ -43,6 +43,8 @@ public:
     void onKeyReleased(engine::KeyCode key);
 
     int getLoadedCount() const { return m_loadedCount; }
+    // Every picture is in and the start button takes clicks.
+    bool isLoaded() const { return m_finished; }
     engine::ui::LoadingBar* getLoadingBar() const { return m_loadingBar; }
     engine::ui::Text* getLoadingText() const { return m_loadingText; }
     engine::ui::Button* getStartButton() const { return m_startButton; }
@@ -51,6 +53,7 @@ private:
     StartScene() = default;
     // The bar fades out and the start button fades in; runs once.
     void finishLoading();
+    void requestPictures();
 
     engine::Node* m_basePanel = nullptr;
     engine::Node* m_loadingBarBg = nullptr;
@@ -63,4 +66,5 @@ private:
     int m_loadedCount = 0;
     bool m_finished = false;
     bool m_entered = false;
+    bool m_requested = false;
 };

@@ -67,6 +67,8 @@ TEST_F(StartSceneTest, LoadsTheMapPictureThenTheStartButtonOpensTheMap) {
     StartScene* title = enter();
     EXPECT_EQ(title->getLoadingText()->getString(), "Loading...0%");
     EXPECT_FALSE(title->getStartButton()->isVisible());
+    step();
+    EXPECT_EQ(title->getLoadedCount(), 0) << "the first frame is drawn before the preload";
 
     watch(title, 0.5f);
     EXPECT_EQ(title->getLoadedCount(), 1);

@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "--frames wants a whole number from 1 to 1000000, not 99999999999"},
         BadCommandLine{
             "FramesWithoutScreenshot", {"--frames", "3"}, "--frames goes with --screenshot FILE"},
+        BadCommandLine{"GalleryWithALevel",
+                       {"--gallery", "--level", "3"},
+                       "--gallery shows no level: leave out --level and --show-window"},
         BadCommandLine{"OffscreenWithoutScreenshot",
                        {"--offscreen"},
                        "--offscreen goes with --screenshot FILE or --timing"},

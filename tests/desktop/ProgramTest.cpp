@@ -230,8 +230,8 @@ TEST(Match3Program, ScreenshotOfTheGalleryHasTheWindowSizeAndShowsPictures) {
     testing_support::TempDir dir;
     std::string png = dir.file("gallery.png");
     ProcessResult run =
-        runProcess({MATCH3, "--assets", M3_ASSET_DIR, "--data-dir", dir.file("data"), "--window",
-                    "360x640", "--screenshot", png, "--frames", "5"},
+        runProcess({MATCH3, "--gallery", "--assets", M3_ASSET_DIR, "--data-dir", dir.file("data"),
+                    "--window", "360x640", "--screenshot", png, "--frames", "5"},
                    onXvfb(), 60);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.exitCode, 0) << run.err;

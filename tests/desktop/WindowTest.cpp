@@ -174,6 +174,25 @@ TEST_F(WindowTest, MinimisingPausesTheDirectorAndRestoringResumesIt) {
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames + 1);
 }
 
+TEST_F(WindowTest, MinimisingAndRestoringCallTheApplicationsLifecycleHandlersOnce) {
+    for (int i = 0; i < 20; ++i) {
+        m_app.pumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int background = 0, foreground = 0;
+    m_app.setLifecycleHandlers([&background] { ++background; }, [&foreground] { ++foreground; });
+    pushWindowEvent(m_app.window(), SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(m_app.window(), SDL_WINDOWEVENT_HIDDEN);
+    m_app.pumpEvents();
+    EXPECT_EQ(background, 1);
+    EXPECT_FALSE(Director::getInstance()->isPaused()) << "the handler decides, not the window";
+    pushWindowEvent(m_app.window(), SDL_WINDOWEVENT_RESTORED);
+    pushWindowEvent(m_app.window(), SDL_WINDOWEVENT_SHOWN);
+    m_app.pumpEvents();
+    EXPECT_EQ(foreground, 1);
+    m_app.setLifecycleHandlers(nullptr, nullptr);
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheLoop) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

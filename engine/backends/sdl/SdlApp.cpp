@@ -208,14 +208,22 @@ void SdlApp::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_HIDDEN:
             if (!m_minimised) {
                 m_minimised = true;
-                director->pause();
+                if (m_onBackground) {
+                    m_onBackground();
+                } else {
+                    director->pause();
+                }
             }
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
             if (m_minimised && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) {
                 m_minimised = false;
-                director->resume();
+                if (m_onForeground) {
+                    m_onForeground();
+                } else {
+                    director->resume();
+                }
             }
             break;
         case SDL_WINDOWEVENT_LEAVE:

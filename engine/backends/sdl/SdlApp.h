@@ -58,6 +58,12 @@ public:
     void setWheelHandler(std::function<void(float steps)> handler) {
         m_onWheel = std::move(handler);
     }
+    // Run when the window is minimised or hidden (the app goes to the background) and when it
+    // is shown again; empty handlers pause and resume the director.
+    void setLifecycleHandlers(std::function<void()> background, std::function<void()> foreground) {
+        m_onBackground = std::move(background);
+        m_onForeground = std::move(foreground);
+    }
     // Runs once, right after the first frame is shown.
     void setFirstPresentHandler(std::function<void()> handler) {
         m_onFirstPresent = std::move(handler);
@@ -97,6 +103,8 @@ private:
     std::function<void(const Size&)> m_onFrameSize;
     std::function<void(float)> m_onWheel;
     std::function<void()> m_onFirstPresent;
+    std::function<void()> m_onBackground;
+    std::function<void()> m_onForeground;
     bool m_mouseDown = false;
     bool m_minimised = false;
     bool m_quit = false;
