@@ -12,10 +12,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/AutoSceneSize.h"
+#include "game/app/GameExit.h"
 #include "game/app/HomeScene.h"
 #include "game/app/StartScene.h"
 #include "game/progress/DataManager.h"
-#include "game/screens/GameScene.h"
+#include "game/progress/WorldScene.h"
+#include "game/screens/WorldSceneLinks.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -66,14 +68,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     TQAudioManager::getInstance()->preloadSoundEffects(
         {"menu_background.mp3", "menu_background.mp3", "game_background.mp3"});
 
-    // Every way home leads to the world map.
+    // The title opens the world map; the map reaches the level windows, the shop and the game
+    // scene (and a level's home button the map) through its links.
     StartScene::setNextSceneFactory(createWorldMapScene);
-    GameScene::setHomeExit([] {
-        if (!showWorldMap()) {
-            engine::log("[AppDelegate] cannot open the world map; leaving");
-            engine::Director::getInstance()->end();
+    installWorldSceneLinks();
+    WorldScene::links().openExitWindow = [] {
+        if (GameExit* dialog = GameExit::create(nullptr)) {
+            dialog->showWindow();
         }
-    });
+    };
     bool shown = false;
     if (m_firstScene) {
         shown = m_firstScene();

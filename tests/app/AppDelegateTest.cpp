@@ -17,6 +17,7 @@
 #include "game/progress/DataManager.h"
 #include "game/progress/EnergyManager.h"
 #include "game/progress/LevelManager.h"
+#include "game/progress/WorldScene.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -97,11 +98,12 @@ TEST_F(AppDelegateTest, StartUpShowsTheTitleOnTheSavedGameWithTheServicesSetUp) 
     // The list names the menu music twice; a sound is loaded once.
     EXPECT_EQ(m_audio->preloadedEffects(),
               (std::vector<std::string>{"menu_background.mp3", "game_background.mp3"}));
-    // The title's start button leads to the home screen the application names.
+    // The title's start button leads to the world map.
     runningTitle()->onPlayClicked();
     step();
-    EXPECT_EQ(runningTitle(), nullptr);
-    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), nullptr);
+    engine::Scene* map = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(dynamic_cast<WorldScene*>(map->getChildByName(WorldScene::NODE_NAME)), nullptr);
 }
 
 TEST_F(AppDelegateTest, SearchPathsAreAppendedAfterTheHostsOwnEvenWhenPresent) {
