@@ -1,11 +1,16 @@
 #include "Classes/TQAudioManager.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Singletons.h"
 #include "engine/storage/KeyValueStore.h"
 
+namespace {
+engine::Singleton<TQAudioManager> s_instance;
+} // namespace
+
 TQAudioManager* TQAudioManager::getInstance() {
-    static TQAudioManager* instance = new TQAudioManager();
-    return instance;
+    return s_instance.get([] { return new TQAudioManager(); },
+                          [](TQAudioManager* instance) { delete instance; });
 }
 
 TQAudioManager::TQAudioManager() {

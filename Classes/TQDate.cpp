@@ -1,6 +1,7 @@
 #include "Classes/TQDate.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <algorithm>
@@ -180,13 +181,18 @@ std::string TQDateObject::description() const {
 
 // ---- TQDate ----
 
+namespace {
+engine::Singleton<TQDate> s_instance;
+} // namespace
+
 TQDate* TQDate::getInstance() {
-    static TQDate* instance = [] {
-        auto* date = new TQDate();
-        date->initDate();
-        return date;
-    }();
-    return instance;
+    return s_instance.get(
+        [] {
+            auto* date = new TQDate();
+            date->initDate();
+            return date;
+        },
+        [](TQDate* instance) { delete instance; });
 }
 
 void TQDate::initDate() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 
@@ -49,15 +50,20 @@ std::string styleOf(const std::string& key) {
 
 } // namespace
 
+namespace {
+engine::Singleton<TQLangManager> s_instance;
+} // namespace
+
 TQLangManager* TQLangManager::getInstance() {
-    static TQLangManager* instance = [] {
-        auto* manager = new TQLangManager();
-        engine::FileUtils::getInstance()->addSearchPath("langres");
-        manager->setLanguage(LANGUAGE_ENGLISH, true);
-        manager->setLanguage(LANGUAGE_ENGLISH, false);
-        return manager;
-    }();
-    return instance;
+    return s_instance.get(
+        [] {
+            auto* manager = new TQLangManager();
+            engine::FileUtils::getInstance()->addSearchPath("langres");
+            manager->setLanguage(LANGUAGE_ENGLISH, true);
+            manager->setLanguage(LANGUAGE_ENGLISH, false);
+            return manager;
+        },
+        [](TQLangManager* instance) { delete instance; });
 }
 
 TQLangManager::TQLangManager()

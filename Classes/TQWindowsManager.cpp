@@ -2,6 +2,7 @@
 
 #include "Classes/TQSwallowsTouchesLayer.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/director/Director.h"
 
 #include <algorithm>
@@ -25,9 +26,13 @@ template <class List> void erase(List& list, const TQWindow* window) {
 
 } // namespace
 
+namespace {
+engine::Singleton<TQWindowsManager> s_instance;
+} // namespace
+
 TQWindowsManager* TQWindowsManager::getInstance() {
-    static TQWindowsManager* instance = new TQWindowsManager();
-    return instance;
+    return s_instance.get([] { return new TQWindowsManager(); },
+                          [](TQWindowsManager* instance) { delete instance; });
 }
 
 bool TQWindowsManager::listsBelongToRunningScene() const {

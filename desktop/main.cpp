@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/base/Random.h"
+#include "engine/base/Singletons.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
         app.run();
     }
     app.close();
+    engine::destroySingletons();
     engine::setAudioBackend(nullptr);
     SDL_Quit();
     return status;

@@ -2,13 +2,18 @@
 
 #include "Classes/NativeBridge/TQAdsProviders.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+engine::Singleton<TQAdsManager> s_instance;
+} // namespace
+
 TQAdsManager* TQAdsManager::getInstance() {
-    static TQAdsManager* instance = new TQAdsManager();
-    return instance;
+    return s_instance.get([] { return new TQAdsManager(); },
+                          [](TQAdsManager* instance) { delete instance; });
 }
 
 void TQAdsManager::initPlugin(std::map<std::string, std::string>& params) {

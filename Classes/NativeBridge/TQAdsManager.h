@@ -36,6 +36,7 @@ public:
 
 private:
     TQAdsManager() = default;
+    ~TQAdsManager() { removeAllProviders(); }
 
     std::vector<TQAds::AdsBase*> m_providers;
 };

@@ -1,6 +1,7 @@
 #include "Classes/NativeBridge/TQAnalytics.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/base/Utf8.h"
 #include "engine/platform/FileUtils.h"
 
@@ -54,9 +55,13 @@ std::string toJsonLine(const TQAnalyticsEvent& event) {
 
 } // namespace
 
+namespace {
+engine::Singleton<TQAnalytics> s_instance;
+} // namespace
+
 TQAnalytics* TQAnalytics::getInstance() {
-    static TQAnalytics* instance = new TQAnalytics();
-    return instance;
+    return s_instance.get([] { return new TQAnalytics(); },
+                          [](TQAnalytics* instance) { delete instance; });
 }
 
 void TQAnalytics::initPlugin(std::map<std::string, std::string>& params) {

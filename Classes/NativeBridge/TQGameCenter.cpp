@@ -2,6 +2,7 @@
 
 #include "Classes/NativeBridge/TQNativeBridge.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -9,9 +10,13 @@ const char* const kChannel = "GooglePlay";
 const char* const kAutoSignInKey = "is_auto_signin";
 } // namespace
 
+namespace {
+engine::Singleton<TQGameCenter> s_instance;
+} // namespace
+
 TQGameCenter* TQGameCenter::getInstance() {
-    static TQGameCenter* instance = new TQGameCenter();
-    return instance;
+    return s_instance.get([] { return new TQGameCenter(); },
+                          [](TQGameCenter* instance) { delete instance; });
 }
 
 bool TQGameCenter::checkChannel() {

@@ -2,10 +2,15 @@
 
 #include "Classes/NativeBridge/Payment/Loader.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
+
+namespace {
+engine::Singleton<TQIAPManager> s_instance;
+} // namespace
 
 TQIAPManager* TQIAPManager::getInstance() {
-    static TQIAPManager* instance = new TQIAPManager();
-    return instance;
+    return s_instance.get([] { return new TQIAPManager(); },
+                          [](TQIAPManager* instance) { delete instance; });
 }
 
 void TQIAPManager::initPlugin(std::map<std::string, std::string>& params) {

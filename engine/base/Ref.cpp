@@ -1,6 +1,7 @@
 #include "engine/base/Ref.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Singletons.h"
 
 #include <algorithm>
 #include <cassert>
@@ -19,9 +20,16 @@ Ref* Ref::autorelease() {
     return this;
 }
 
+namespace {
+Singleton<AutoreleasePool> s_pool;
+} // namespace
+
 AutoreleasePool* AutoreleasePool::getInstance() {
-    static AutoreleasePool* pool = new AutoreleasePool();
-    return pool;
+    return s_pool.get([] { return new AutoreleasePool(); },
+                      [](AutoreleasePool* pool) {
+                          pool->drain();
+                          delete pool;
+                      });
 }
 
 void AutoreleasePool::drain() {

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singletons.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -10,9 +11,17 @@
 
 namespace engine {
 
+namespace {
+Singleton<Director> s_instance;
+} // namespace
+
 Director* Director::getInstance() {
-    static Director* director = new Director();
-    return director;
+    // Scenes go while the director still runs, since their nodes call back into it as they go.
+    return s_instance.get([] { return new Director(); },
+                          [](Director* director) {
+                              director->reset();
+                              delete director;
+                          });
 }
 
 Director::Director()

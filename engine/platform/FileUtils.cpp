@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/FileLimits.h"
 
 #include <algorithm>
@@ -115,9 +116,13 @@ bool escapesRoot(const std::string& name) {
 }
 } // namespace
 
+namespace {
+Singleton<FileUtils> s_instance;
+} // namespace
+
 FileUtils* FileUtils::getInstance() {
-    static FileUtils* instance = new FileUtils();
-    return instance;
+    return s_instance.get([] { return new FileUtils(); },
+                          [](FileUtils* instance) { delete instance; });
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {

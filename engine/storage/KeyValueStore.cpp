@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/StoreFile.h"
 
@@ -76,9 +77,13 @@ bool KeyValueStore::Value::operator==(const Value& other) const {
     return false;
 }
 
+namespace {
+Singleton<KeyValueStore> s_instance;
+} // namespace
+
 KeyValueStore* KeyValueStore::getInstance() {
-    static KeyValueStore* instance = new KeyValueStore();
-    return instance;
+    return s_instance.get([] { return new KeyValueStore(); },
+                          [](KeyValueStore* instance) { delete instance; });
 }
 
 void KeyValueStore::ensureLoaded() {

@@ -1,6 +1,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/textures/Plist.h"
 #include "engine/textures/TextureCache.h"
@@ -81,9 +82,13 @@ bool readFrame(const PlistValue& dict, Rect& rect, bool& rotated, Vec2& offset, 
 
 } // namespace
 
+namespace {
+Singleton<SpriteFrameCache> s_instance;
+} // namespace
+
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache* instance = new SpriteFrameCache();
-    return instance;
+    return s_instance.get([] { return new SpriteFrameCache(); },
+                          [](SpriteFrameCache* instance) { delete instance; });
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

@@ -1,6 +1,7 @@
 #include "engine/textures/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scheduler/Scheduler.h"
@@ -9,9 +10,13 @@
 
 namespace engine {
 
+namespace {
+Singleton<TextureCache> s_instance;
+} // namespace
+
 TextureCache* TextureCache::getInstance() {
-    static TextureCache* instance = new TextureCache();
-    return instance;
+    return s_instance.get([] { return new TextureCache(); },
+                          [](TextureCache* instance) { delete instance; });
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "engine/ui/FontLibrary.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/FileUtils.h"
 
 #include <ft2build.h>
@@ -83,9 +84,13 @@ struct FontLibrary::Face {
     std::unordered_map<std::uint64_t, float> advances;
 };
 
+namespace {
+Singleton<FontLibrary> s_instance;
+} // namespace
+
 FontLibrary* FontLibrary::getInstance() {
-    static FontLibrary* instance = new FontLibrary();
-    return instance;
+    return s_instance.get([] { return new FontLibrary(); },
+                          [](FontLibrary* instance) { delete instance; });
 }
 
 FontLibrary::FontLibrary() {

@@ -1,5 +1,6 @@
 #include "game/app/AutoSceneSize.h"
 
+#include "engine/base/Singletons.h"
 #include "engine/director/Director.h"
 
 namespace {
@@ -11,13 +12,18 @@ constexpr float CELL_SIZE = 75.0f;
 constexpr float FULL_BOARD_HEIGHT = 1300.0f;
 } // namespace
 
+namespace {
+engine::Singleton<AutoSceneSize> s_instance;
+} // namespace
+
 AutoSceneSize* AutoSceneSize::getInstance() {
-    static AutoSceneSize* instance = [] {
-        auto* created = new AutoSceneSize();
-        created->init();
-        return created;
-    }();
-    return instance;
+    return s_instance.get(
+        [] {
+            auto* created = new AutoSceneSize();
+            created->init();
+            return created;
+        },
+        [](AutoSceneSize* instance) { delete instance; });
 }
 
 void AutoSceneSize::setVirtualScreenWidth(float width) {

@@ -1,27 +1,24 @@
 #include "game/board/GameBase.h"
 
 #include "engine/base/Random.h"
+#include "engine/base/Singletons.h"
 
 #include <algorithm>
 
 namespace {
-GameBase* s_instance = nullptr;
+engine::Singleton<GameBase> s_instance;
 }
 
 GameBase* GameBase::getInstance() {
-    if (!s_instance) {
-        s_instance = new GameBase();
-    }
-    return s_instance;
+    return s_instance.get([] { return new GameBase(); }, [](GameBase* base) { delete base; });
 }
 
 GameBase* GameBase::peekInstance() {
-    return s_instance;
+    return s_instance.peek();
 }
 
 void GameBase::clearInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    s_instance.destroy();
 }
 
 GameBase::GameBase() {

@@ -1,10 +1,15 @@
 #include "game/progress/CoinManager.h"
 
+#include "engine/base/Singletons.h"
 #include "game/progress/DataManager.h"
 
+namespace {
+engine::Singleton<CoinManager> s_instance;
+} // namespace
+
 CoinManager* CoinManager::getInstance() {
-    static CoinManager* instance = new CoinManager();
-    return instance;
+    return s_instance.get([] { return new CoinManager(); },
+                          [](CoinManager* instance) { delete instance; });
 }
 
 void CoinManager::saveData() {

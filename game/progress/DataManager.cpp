@@ -2,6 +2,7 @@
 
 #include "Classes/TQAudioManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/Clock.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/EnergyManager.h"
@@ -58,9 +59,13 @@ void ToolInfo::setNewShowed(bool shown) {
 
 // ---- DataManager ----
 
+namespace {
+engine::Singleton<DataManager> s_instance;
+} // namespace
+
 DataManager* DataManager::getInstance() {
-    static DataManager* instance = new DataManager();
-    return instance;
+    return s_instance.get([] { return new DataManager(); },
+                          [](DataManager* instance) { delete instance; });
 }
 
 DataManager::DataManager() {

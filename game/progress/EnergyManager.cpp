@@ -1,5 +1,6 @@
 #include "game/progress/EnergyManager.h"
 
+#include "engine/base/Singletons.h"
 #include "engine/platform/Clock.h"
 
 namespace {
@@ -10,9 +11,13 @@ std::int32_t nowSeconds() {
 
 } // namespace
 
+namespace {
+engine::Singleton<EnergyManager> s_instance;
+} // namespace
+
 EnergyManager* EnergyManager::getInstance() {
-    static EnergyManager* instance = new EnergyManager();
-    return instance;
+    return s_instance.get([] { return new EnergyManager(); },
+                          [](EnergyManager* instance) { delete instance; });
 }
 
 void EnergyManager::setPower(std::int32_t power) {

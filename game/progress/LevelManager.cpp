@@ -1,6 +1,12 @@
 #include "game/progress/LevelManager.h"
 
+#include "engine/base/Singletons.h"
+
+namespace {
+engine::Singleton<LevelManager> s_instance;
+} // namespace
+
 LevelManager* LevelManager::getInstance() {
-    static LevelManager* instance = new LevelManager();
-    return instance;
+    return s_instance.get([] { return new LevelManager(); },
+                          [](LevelManager* instance) { delete instance; });
 }

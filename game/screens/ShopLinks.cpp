@@ -1,13 +1,18 @@
 #include "game/screens/ShopLinks.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "game/progress/CoinBuyScene.h"
 #include "game/progress/EnergyBuy.h"
 #include "game/progress/ToolBuy.h"
 
+namespace {
+engine::Singleton<ShopLinks> s_instance;
+} // namespace
+
 ShopLinks* ShopLinks::getInstance() {
-    static ShopLinks* instance = new ShopLinks();
-    return instance;
+    return s_instance.get([] { return new ShopLinks(); },
+                          [](ShopLinks* instance) { delete instance; });
 }
 
 void ShopLinks::openShop(int itemType) {

@@ -26,10 +26,6 @@ const char* const kSourceFolders[] = {"game", "Classes", "desktop"};
 class BuiltAssets {
 public:
     BuiltAssets() {
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(M3_ASSET_DIR);
-        // The search paths of start-up, then "langres", which the language table adds.
-        files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en", "langres"});
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(M3_ASSET_DIR, error)) {
             if (entry.is_regular_file() && entry.path().extension() == ".plist") {
@@ -40,6 +36,14 @@ public:
             }
         }
         std::sort(layouts.begin(), layouts.end());
+    }
+
+    // Points the file lookup at the asset folder (each test starts from a fresh FileUtils).
+    static void useAssetFolder() {
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(M3_ASSET_DIR);
+        // The search paths of start-up, then "langres", which the language table adds.
+        files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en", "langres"});
     }
 
     bool isFile(const std::string& name) const {
@@ -68,6 +72,7 @@ private:
 
 const BuiltAssets& built() {
     static const BuiltAssets assets;
+    BuiltAssets::useAssetFolder();
     return assets;
 }
 
