@@ -14,8 +14,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/AutoSceneSize.h"
+#include "game/progress/CoinBuyScene.h"
 #include "game/progress/DailySign.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/EnergyBuy.h"
 #include "game/progress/LevelManager.h"
 
 #include <array>
@@ -255,33 +257,23 @@ void WorldScene::StartGame() {
 void WorldScene::shopButtonClicked(engine::Ref*) {
     TQAudioManager::getInstance()->playEffect(CLICK_SOUND);
     packSettingButtons();
-    if (links().openShop) {
-        links().openShop(0);
-    } else {
-        engine::log("[WorldScene] no shop to open");
-    }
+    CoinBuyScene::open(CoinBuyScene::GEM_PAGE);
 }
 
 void WorldScene::onCoinClicked(engine::Ref* button) {
     TQAudioManager::getInstance()->playEffect(CLICK_SOUND);
     packSettingButtons();
-    // The gem button (tag 1) opens the gem page (0), the coin button the coin page (1).
+    // The gem button (tag 1) opens the gem page, the coin button (tag 0) the coin page.
     const auto* node = dynamic_cast<engine::Node*>(button);
-    const int page = node && node->getTag() == 1 ? 0 : 1;
-    if (links().openShop) {
-        links().openShop(page);
-    } else {
-        engine::log("[WorldScene] no shop to open");
-    }
+    CoinBuyScene::open(node && node->getTag() == 1 ? CoinBuyScene::GEM_PAGE
+                                                   : CoinBuyScene::COIN_PAGE);
 }
 
 void WorldScene::onEnergyClicked() {
     TQAudioManager::getInstance()->playEffect(CLICK_SOUND);
     packSettingButtons();
-    if (links().openEnergyWindow) {
-        links().openEnergyWindow();
-    } else {
-        engine::log("[WorldScene] no energy window to open");
+    if (EnergyBuy* window = EnergyBuy::create()) {
+        window->showWindow();
     }
 }
 

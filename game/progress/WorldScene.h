@@ -14,7 +14,7 @@ class Text;
 } // namespace engine
 
 // What the world map reaches in the layers above it: the level windows and the game scene,
-// the board, the shop, the energy window and the exit dialog. The application fills them once
+// the board and the exit dialog. The application fills them once
 // at start-up (installWorldSceneLinks in game/screens, the exit dialog in game/app); an empty
 // link logs a line and does nothing, so the map works on its own in tests and tools.
 struct WorldLinks {
@@ -23,9 +23,6 @@ struct WorldLinks {
     std::function<bool(std::function<void()> start)> openLevelStart;
     // A new scene holding the game layer for the loaded stage; null when it cannot be set up.
     std::function<engine::Scene*()> createGameScene;
-    // Pushes the shop on a page: 0 the gem page, 1 the coin page.
-    std::function<void(int itemType)> openShop;
-    std::function<void()> openEnergyWindow;
     std::function<void()> openExitWindow;
     // Drops the board of the level last played; the map holds none.
     std::function<void()> releaseBoard;

@@ -6,7 +6,6 @@
 #include "game/progress/WorldScene.h"
 #include "game/screens/GameScene.h"
 #include "game/screens/GameStartShow.h"
-#include "game/screens/ShopLinks.h"
 
 void installWorldSceneLinks() {
     WorldLinks& links = WorldScene::links();
@@ -20,8 +19,6 @@ void installWorldSceneLinks() {
         return true;
     };
     links.createGameScene = [] { return GameScene::createScene(); };
-    links.openShop = [](int itemType) { ShopLinks::getInstance()->openShop(itemType); };
-    links.openEnergyWindow = [] { ShopLinks::getInstance()->openEnergyBuy(); };
     links.releaseBoard = [] { GameBase::clearInstance(); };
     links.takeAutoNext = [] {
         const bool next = GameBase::m_isLevelAutoNext;

@@ -11,11 +11,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/progress/CoinBuyScene.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/DailySign.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/EnergyBuy.h"
 #include "game/progress/EnergyManager.h"
 #include "game/progress/LevelManager.h"
+#include "game/screens/GameScene.h"
+#include "game/screens/GameStartShow.h"
+#include "game/screens/WorldSceneLinks.h"
 #include "tests/screens/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +41,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         m_clock = engine::installTestClock(kNow, 0);
+        EnergyManager::getInstance()->setLastRecoveryTime(static_cast<std::int32_t>(kNow));
         TQWorldScene::isFirstIn = false;
         WorldLinks& links = WorldScene::links();
         links = {};
@@ -44,8 +50,6 @@ protected:
             m_start = std::move(start);
             return true;
         };
-        links.openShop = [this](int page) { m_shops.push_back(page); };
-        links.openEnergyWindow = [this] { ++m_energyWindows; };
         links.openExitWindow = [this] { ++m_exitWindows; };
         links.takeAutoNext = [this] { return std::exchange(m_autoNext, false); };
     }
@@ -368,9 +372,32 @@ TEST_F(WorldSceneTest, PlayFromTheStartWindowClosesWindowsAndReplacesTheMap) {
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), game);
 }
 
+TEST_F(WorldSceneTest, InstalledLinksOpenTheRealStartWindowAndItsPlayButtonTheLevel) {
+    installWorldSceneLinks();
+    WorldScene::links().takeAutoNext = nullptr;
+    setProgress(2, {3}, {});
+    setWallet(0, 0, 5);
+    WorldScene* map = enterMap(-1);
+    tapNode(map->getLevelButton(2));
+    stepSeconds(1.2f);
+    auto* start = dynamic_cast<GameStartShow*>(TQWindowsManager::getInstance()->getTopWindow());
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(DataManager::getInstance()->getCurrentStage(), 2);
+    tapButton(start, "PlayButton");
+    stepSeconds(1.0f);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, scene());
+    EXPECT_NE(running->getChildByName(GameScene::NODE_NAME), nullptr);
+    EXPECT_EQ(EnergyManager::getInstance()->getPower(), 4);
+    EXPECT_EQ(TQWindowsManager::getInstance()->getWindowCount(), 0);
+    GameScene::setHomeExit(nullptr);
+}
+
 TEST_F(WorldSceneTest, SettingsPanelIgnoresASecondTapWhileItMoves) {
     WorldScene* map = enterMap();
     engine::Node* sound = UIUtils::seekNodeByName(map->getRootNode(), "SoundButton");
+    engine::Node* panel = UIUtils::seekNodeByName(map->getRootNode(), "SettingsBgSprite");
+    const float closedY = panel->getPositionY();
     EXPECT_FALSE(sound->isVisible());
     tapNamed(map, "SettingsButton");
     EXPECT_TRUE(map->isSettingsBusy());
@@ -382,6 +409,9 @@ TEST_F(WorldSceneTest, SettingsPanelIgnoresASecondTapWhileItMoves) {
     EXPECT_FALSE(map->isSettingsBusy());
     EXPECT_TRUE(sound->isVisible());
     EXPECT_NEAR(sound->getScale(), 1.0f, 1e-4f);
+    // Risen once, not twice.
+    EXPECT_NEAR(panel->getPositionY(), closedY + WorldScene::SETTINGS_RISE, 0.01f);
+    EXPECT_NEAR(panel->getScaleY(), 1.0f, 1e-4f);
 
     tapNamed(map, "SettingsButton");
     tapNamed(map, "SettingsButton"); // ignored: the panel keeps closing
@@ -389,6 +419,7 @@ TEST_F(WorldSceneTest, SettingsPanelIgnoresASecondTapWhileItMoves) {
     EXPECT_FALSE(map->isSettingsOpen());
     EXPECT_FALSE(map->isSettingsBusy());
     EXPECT_FALSE(sound->isVisible());
+    EXPECT_NEAR(panel->getPositionY(), closedY, 0.01f);
 }
 
 TEST_F(WorldSceneTest, SwitchesTurnMusicAndSoundOffAndShowIt) {
@@ -417,16 +448,29 @@ TEST_F(WorldSceneTest, BarButtonsOpenTheirShopPagesAndWindowsAndCloseTheSettings
     WorldScene* map = enterMap();
     tapNamed(map, "SettingsButton");
     stepSeconds(1.0f);
-    tapNamed(map, "CoinButton");
-    EXPECT_TRUE(map->isSettingsBusy()); // closing on the way out
-    stepSeconds(1.0f);
-    EXPECT_FALSE(map->isSettingsOpen());
-    tapNamed(map, "GemButton");
-    tapNamed(map, "ShopButton");
-    tapNamed(map, "EnergyButton");
-    EXPECT_EQ(m_shops, (std::vector<int>{1, 0, 0}));
-    EXPECT_EQ(m_energyWindows, 1);
+    struct Shop {
+        const char* button;
+        int page;
+    };
+    for (const Shop& shop :
+         {Shop{"CoinButton", CoinBuyScene::COIN_PAGE}, Shop{"GemButton", CoinBuyScene::GEM_PAGE},
+          Shop{"ShopButton", CoinBuyScene::GEM_PAGE}}) {
+        tapNamed(map, shop.button);
+        step();
+        ASSERT_NE(CoinBuyScene::openShop(), nullptr) << shop.button;
+        EXPECT_EQ(CoinBuyScene::openShop()->getPage(), shop.page) << shop.button;
+        engine::Director::getInstance()->popScene();
+        stepSeconds(1.0f);
+        ASSERT_EQ(CoinBuyScene::openShop(), nullptr);
+        // Leaving for the shop closed the settings panel.
+        EXPECT_FALSE(map->isSettingsOpen());
+    }
 
+    tapNamed(map, "EnergyButton");
+    stepSeconds(1.0f);
+    EXPECT_NE(dynamic_cast<EnergyBuy*>(TQWindowsManager::getInstance()->getTopWindow()), nullptr);
+    TQWindowsManager::getInstance()->closeWindow();
+    stepSeconds(0.5f);
     tapNamed(map, "DailySignButton");
     stepSeconds(1.0f);
     EXPECT_NE(dynamic_cast<DailySign*>(TQWindowsManager::getInstance()->getTopWindow()), nullptr);
