@@ -1,7 +1,9 @@
 #include "desktop/LevelStart.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/WorldScene.h"
 #include "game/screens/GameScene.h"
 #include "game/screens/PlaySession.h"
 
@@ -14,6 +16,17 @@ bool startLevel(int level) {
     }
     PlaySession::begin();
     return GameScene::startLevel();
+}
+
+bool startWorldMap() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* map = WorldScene::scene(-1);
+    if (director->getRunningScene()) {
+        director->replaceScene(map);
+    } else {
+        director->runWithScene(map);
+    }
+    return true;
 }
 
 } // namespace desktop

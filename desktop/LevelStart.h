@@ -7,4 +7,8 @@ namespace desktop {
 // be set up; a line says why.
 bool startLevel(int level);
 
+// Opens the world map on the newest unlocked level (match3 --world) once the game has started
+// up, in place of whatever runs.
+bool startWorldMap();
+
 } // namespace desktop

@@ -76,6 +76,7 @@ std::string usage() {
            joined(WindowShowcase::windowNames()) +
            "\n"
            "  --gallery            show the art gallery in place of the game\n"
+           "  --world              open the world map in place of the title\n"
            "  --assets DIR         run from the resources in DIR (default: the build's assets)\n"
            "  --screenshot FILE    render the frames, write the window to FILE as PNG, exit\n"
            "  --frames N           frames to render before the screenshot (" +
@@ -150,6 +151,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             toggle(o.offscreen);
         } else if (flag == "--gallery") {
             toggle(o.gallery);
+        } else if (flag == "--world") {
+            toggle(o.world);
         } else if (flag == "--timing") {
             toggle(o.timing);
         } else if (flag == "--data-dir") {
@@ -195,6 +198,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     if (parsed.ok() && o.gallery && (o.level > 0 || !o.showWindow.empty())) {
         error = "--gallery shows no level: leave out --level and --show-window";
+    }
+    if (parsed.ok() && o.world && (o.gallery || o.level > 0 || !o.showWindow.empty())) {
+        error = "--world opens the map: leave out --gallery, --level and --show-window";
     }
     // Without a screenshot an offscreen run would go on unseen until killed.
     if (parsed.ok() && o.offscreen && o.screenshot.empty() && !o.timing) {

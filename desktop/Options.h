@@ -22,6 +22,7 @@ struct Options {
     bool softwareRenderer = false; // --software
     bool offscreen = false;        // --offscreen: draw without a display (for screenshots)
     bool gallery = false;          // --gallery: the art gallery in place of the game
+    bool world = false;            // --world: the world map in place of the title
     bool timing = false;           // --timing: print the start-up times, exit
     bool help = false;             // --help
 };

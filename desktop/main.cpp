@@ -1,6 +1,6 @@
 // match3: the game in a window. It opens on the title, whose start button leads to the world
-// map; --level N starts a level at once, --gallery shows the art gallery, --show-window one
-// level window.
+// map; --level N starts a level at once, --world the map, --gallery the art gallery, --show-window
+// one level window.
 
 #include "desktop/Display.h"
 #include "desktop/GalleryScene.h"
@@ -159,10 +159,13 @@ int main(int argc, char** argv) {
     } else {
         if (options.level > 0) {
             game.setFirstScene([level = options.level] { return desktop::startLevel(level); });
+        } else if (options.world) {
+            game.setFirstScene([] { return desktop::startWorldMap(); });
         }
         if (!game.applicationDidFinishLaunching()) {
             return fail(options.level > 0 ? "cannot set up level " + std::to_string(options.level)
-                                          : std::string("cannot show the title"),
+                                          : std::string(options.world ? "cannot show the world map"
+                                                                      : "cannot show the title"),
                         EXIT_USAGE);
         }
         // Minimising the window sends the game to the background; restoring brings it back.

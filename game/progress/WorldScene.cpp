@@ -98,6 +98,9 @@ bool WorldScene::init(int focusLevel) {
         bottom->setPosition(0, AutoSceneSize::getInstance()->bannerHeight);
     }
     m_settingsPanel = UIUtils::seekNodeByName(m_rootNode, "SettingsBgSprite");
+    if (m_settingsPanel && m_settingsPanel->getScaleY() < 0.5f) {
+        m_settingsPanel->setVisible(false);
+    }
     m_soundButton = UIUtils::seekNodeByName<engine::ui::Button>(m_rootNode, "SoundButton");
     m_effectButton = UIUtils::seekNodeByName<engine::ui::Button>(m_rootNode, "EffectButton");
     if (m_soundButton) {

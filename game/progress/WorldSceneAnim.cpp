@@ -44,6 +44,8 @@ void WorldScene::settingsButtonClicked(engine::Ref*) {
     TQAudioManager::getInstance()->playEffect(CLICK_SOUND);
     m_settingsBusy = true;
     if (!isSettingsOpen()) {
+        // Folded, the panel would show as a sliver beside the round button: it is hidden.
+        m_settingsPanel->setVisible(true);
         m_settingsPanel->runAction(engine::Sequence::create(
             engine::Spawn::create(
                 engine::EaseBackOut::create(
@@ -66,7 +68,7 @@ void WorldScene::settingsButtonClicked(engine::Ref*) {
             engine::EaseBackIn::create(engine::MoveBy::create(kPanelMoveTime, {0, -SETTINGS_RISE})),
             engine::EaseBackIn::create(
                 engine::ScaleTo::create(kPanelMoveTime, 1, kClosedPanelScaleY))),
-        engine::CallFunc::create([this] { m_settingsBusy = false; })));
+        engine::Hide::create(), engine::CallFunc::create([this] { m_settingsBusy = false; })));
     for (engine::ui::Button* button : {m_soundButton, m_effectButton}) {
         if (button) {
             button->runAction(engine::Sequence::create(

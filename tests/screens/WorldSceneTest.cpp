@@ -420,6 +420,7 @@ TEST_F(WorldSceneTest, SettingsPanelIgnoresASecondTapWhileItMoves) {
     EXPECT_FALSE(map->isSettingsBusy());
     EXPECT_FALSE(sound->isVisible());
     EXPECT_NEAR(panel->getPositionY(), closedY, 0.01f);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(WorldSceneTest, SwitchesTurnMusicAndSoundOffAndShowIt) {
