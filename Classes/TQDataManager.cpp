@@ -137,7 +137,18 @@ void TQDataManager::setFloatForKey(const char* key, float value, bool encrypt) {
 }
 
 bool TQDataManager::flush() {
+    if (m_batchDepth > 0) {
+        m_flushWaiting = true;
+        return true;
+    }
     return m_store->flush();
+}
+
+TQDataManager::SaveBatch::~SaveBatch() {
+    if (--m_data.m_batchDepth == 0 && m_data.m_flushWaiting) {
+        m_data.m_flushWaiting = false;
+        m_data.m_store->flush();
+    }
 }
 
 // ---- lists ----

@@ -41,8 +41,23 @@ public:
     void setVectorForKey(const char* key, const std::vector<bool>& list, bool encrypt);
     void setVectorForKey(const char* key, const std::vector<std::string>& list, bool encrypt);
 
-    // Writes the store to the device; false when that failed.
+    // Writes the store to the device; false when that failed. While a save batch is open the
+    // flush waits for the batch's end (and answers true).
     bool flush();
+
+    // Changes saved while a batch is open reach the device in one flush when the outermost
+    // batch ends, so values that change together (a win's stars, unlock, energy and coins)
+    // are never found on the device one without the other.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(TQDataManager& data) : m_data(data) { ++m_data.m_batchDepth; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        TQDataManager& m_data;
+    };
 
     // The XOR transform; each is its own inverse. Without a key the text is returned as is.
     std::string encryptData(const std::string& text) const;
@@ -74,4 +89,6 @@ private:
 
     std::string m_listSeparator;
     std::string m_xorKey;
+    int m_batchDepth = 0;
+    bool m_flushWaiting = false;
 };

@@ -113,7 +113,7 @@ bool ReplayPlayer::step() {
     // The inputs of this frame first: the last answer may come after the last frame step.
     const std::vector<ReplayInput>& inputs = m_replay.inputs;
     while (m_next < inputs.size() && inputs[m_next].frame <= m_logic->m_frame) {
-        deliver(inputs[m_next].event);
+        deliver(*m_logic, inputs[m_next].event);
         ++m_next;
     }
     if (finished()) {
@@ -130,34 +130,34 @@ ReplayEnd ReplayPlayer::run() {
     return m_logic ? currentEnd(*m_logic) : ReplayEnd{};
 }
 
-void ReplayPlayer::deliver(const ReplayEvent& event) {
+void ReplayPlayer::deliver(GameLogic& logic, const ReplayEvent& event) {
     switch (event.kind) {
     case ReplayEventKind::TouchDown:
-        m_logic->mTouchBegan(touchPoint(event.value));
+        logic.mTouchBegan(touchPoint(event.value));
         break;
     case ReplayEventKind::TouchMove:
-        m_logic->mTouchMoved(touchPoint(event.value));
+        logic.mTouchMoved(touchPoint(event.value));
         break;
     case ReplayEventKind::TouchUp:
-        m_logic->mTouchEnded(touchPoint(event.value));
+        logic.mTouchEnded(touchPoint(event.value));
         break;
     case ReplayEventKind::Tool:
-        m_logic->OnControllerButtonClicked(event.value);
+        logic.OnControllerButtonClicked(event.value);
         break;
     case ReplayEventKind::Cancel:
-        m_logic->toolCancelClick();
+        logic.toolCancelClick();
         break;
     case ReplayEventKind::Continue:
-        m_logic->onGameEndContiue();
+        logic.onGameEndContiue();
         break;
     case ReplayEventKind::TipOk:
-        m_logic->answerGuideTip();
+        logic.answerGuideTip();
         break;
     case ReplayEventKind::SkipGuide:
-        m_logic->skipGuide();
+        logic.skipGuide();
         break;
     case ReplayEventKind::GiveUp:
-        m_logic->onGameEndLose();
+        logic.onGameEndLose();
         break;
     }
 }

@@ -65,10 +65,11 @@ public:
 
     // Where the game scene delivers a touch on the centre of `cell`; far off the board for -1.
     static engine::Vec2 touchPoint(int cell);
+    // Hands one recorded input to the rules through the entry point that recorded it (also
+    // to the rules of a running game scene).
+    static void deliver(GameLogic& logic, const ReplayEvent& event);
 
 private:
-    void deliver(const ReplayEvent& event);
-
     Replay m_replay;
     std::size_t m_next = 0;
     GameLogic* m_logic = nullptr;

@@ -276,6 +276,8 @@ void GameStartShow::onStartClicked() {
 
 void GameStartShow::startLevel() {
     DataManager* data = DataManager::getInstance();
+    // The energy and the boosters' coins are spent together or not at all.
+    TQDataManager::SaveBatch batch(*data);
     if (!EnergyManager::getInstance()->costPower(1)) {
         // Spent elsewhere while the window closed.
         ShopLinks::getInstance()->openEnergyBuy();

@@ -132,6 +132,9 @@ void GameWin::settle(int stage, int score) {
     }
     LevelManager* levels = LevelManager::getInstance();
     DataManager* data = DataManager::getInstance();
+    // The win is saved whole: a process ended part-way through finds the level unlocked with
+    // its stars, coins and energy, or none of them.
+    TQDataManager::SaveBatch batch(*data);
     const StageInfo info = data->getCurrentStageInfo();
     // Step 3.
     m_stars = starsForScore(score, info.star2Score, info.star3Score);

@@ -124,3 +124,27 @@ TEST_F(SettingsTest, PlainAccessGoesStraightToTheTypedStore) {
               "2010/10/10 10:10:10");
     EXPECT_EQ(m_flushes, 0); // no setter flushes
 }
+
+TEST_F(SettingsTest, ASaveBatchFlushesOnceWhenItsOutermostBatchEnds) {
+    Settings settings;
+    {
+        TQDataManager::SaveBatch win(settings);
+        settings.setIntegerForKey("UnlockLevelNum", 2, false);
+        EXPECT_TRUE(settings.flush());
+        {
+            TQDataManager::SaveBatch coins(settings);
+            settings.setIntegerForKey("game_coin", 100, false);
+            settings.flush();
+        }
+        EXPECT_EQ(m_flushes, 0) << "nothing reaches the device inside the batch";
+    }
+    EXPECT_EQ(m_flushes, 1);
+    { TQDataManager::SaveBatch idle(settings); }
+    EXPECT_EQ(m_flushes, 1) << "a batch without a save writes nothing";
+    settings.flush();
+    EXPECT_EQ(m_flushes, 2) << "outside a batch a flush is at once";
+
+    freshProcess();
+    EXPECT_EQ(store()->getIntegerForKey("UnlockLevelNum", 0), 2);
+    EXPECT_EQ(store()->getIntegerForKey("game_coin", 0), 100);
+}
