@@ -59,6 +59,39 @@ std::string range(long long low, long long high) {
     return std::to_string(low) + " to " + std::to_string(high);
 }
 
+// The replay, record and state flags among the others; empty when they fit together.
+std::string playFlagsProblem(const Options& o) {
+    const bool replaying = !o.replay.empty();
+    const bool recording = !o.record.empty();
+    if (replaying && recording) {
+        return "--replay and --record go one at a time";
+    }
+    if (replaying && o.level > 0) {
+        return "--replay plays the level its file names; leave out --level";
+    }
+    if (recording && o.level == 0) {
+        return "--record goes with --level N";
+    }
+    if ((replaying || recording) && (o.gallery || o.world)) {
+        return std::string(replaying ? "--replay" : "--record") +
+               " plays a level: leave out --gallery and --world";
+    }
+    if ((replaying || recording) && (!o.showWindow.empty() || !o.dataDir.empty())) {
+        return std::string(replaying ? "--replay" : "--record") +
+               " plays on a fresh save of its own, without --show-window or --data-dir";
+    }
+    if (o.fast && !replaying) {
+        return "--fast goes with --replay FILE";
+    }
+    if (o.dumpState > 0 && !replaying && o.level == 0) {
+        return "--dump-state goes with --level N or --replay FILE";
+    }
+    if (o.dumpState > 0 && !o.showWindow.empty()) {
+        return "--dump-state goes without --show-window";
+    }
+    return "";
+}
+
 } // namespace
 
 std::string usage() {
@@ -88,9 +121,17 @@ std::string usage() {
            " high\n"
            "                       (default 720x1280, scaled to fit the screen)\n"
            "  --software           use SDL's software renderer\n"
-           "  --offscreen          draw without a display (with --screenshot or --timing)\n"
+           "  --offscreen          draw without a display (with --screenshot, --timing or "
+           "--replay)\n"
            "  --timing             print the times from the start to the title's first frame and\n"
            "                       to the world map's (start tapped at once), then exit\n"
+           "  --replay FILE        show a recorded play (its level and seed come from FILE)\n"
+           "  --fast               with --replay: as fast as frames can be drawn\n"
+           "  --record FILE        record the play of --level N into FILE when it ends\n"
+           "  --dump-state N       print the level's state as a JSON line every N frames (" +
+           range(1, MAX_FRAMES) +
+           ")\n"
+           "                       (--replay and --record play on a fresh save of their own)\n"
            "  --help               show this text\n"
            "keys: Escape or Backspace = back; the mouse is the finger\n";
 }
@@ -155,6 +196,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             toggle(o.world);
         } else if (flag == "--timing") {
             toggle(o.timing);
+        } else if (flag == "--fast") {
+            toggle(o.fast);
+        } else if (flag == "--replay") {
+            value("a replay file", o.replay);
+        } else if (flag == "--record") {
+            value("a file to record into", o.record);
+        } else if (flag == "--dump-state") {
+            if (number(1, MAX_FRAMES, n)) {
+                o.dumpState = static_cast<int>(n);
+            }
         } else if (flag == "--data-dir") {
             value("a folder", o.dataDir);
         } else if (flag == "--assets") {
@@ -202,9 +253,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     if (parsed.ok() && o.world && (o.gallery || o.level > 0 || !o.showWindow.empty())) {
         error = "--world opens the map: leave out --gallery, --level and --show-window";
     }
-    // Without a screenshot an offscreen run would go on unseen until killed.
-    if (parsed.ok() && o.offscreen && o.screenshot.empty() && !o.timing) {
-        error = "--offscreen goes with --screenshot FILE or --timing";
+    // Without a screenshot an offscreen run would go on unseen until killed; a replay ends.
+    if (parsed.ok() && o.offscreen && o.screenshot.empty() && !o.timing && o.replay.empty()) {
+        error = "--offscreen goes with --screenshot FILE, --timing or --replay FILE";
+    }
+    if (parsed.ok()) {
+        error = playFlagsProblem(o);
     }
     return parsed;
 }

@@ -24,6 +24,10 @@ struct Options {
     bool gallery = false;          // --gallery: the art gallery in place of the game
     bool world = false;            // --world: the world map in place of the title
     bool timing = false;           // --timing: print the start-up times, exit
+    std::string replay;            // --replay: a recorded play to show in the window
+    bool fast = false;             // --fast: the replay as fast as frames can be drawn
+    std::string record;            // --record: where the play of --level is recorded
+    int dumpState = 0;             // --dump-state N: the level's state every N frames (0 = off)
     bool help = false;             // --help
 };
 

@@ -6,6 +6,7 @@
 #include "desktop/GalleryScene.h"
 #include "desktop/LevelStart.h"
 #include "desktop/Options.h"
+#include "desktop/PlayHost.h"
 #include "desktop/Sound.h"
 #include "desktop/StartChecks.h"
 #include "desktop/StartTiming.h"
@@ -104,6 +105,13 @@ int main(int argc, char** argv) {
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string dataDir = options.dataDir.empty() ? files->getWritablePath() : options.dataDir;
+    // Replays and recordings play on a fresh save of their own.
+    desktop::PlayHost host(options);
+    if (std::string scratch = host.scratchDataFolder(error); !scratch.empty()) {
+        dataDir = scratch;
+    } else if (!error.empty()) {
+        return fail(error, EXIT_USAGE);
+    }
     if (!desktop::prepareDataFolder(dataDir, error)) {
         return fail(error, EXIT_USAGE);
     }
@@ -157,12 +165,20 @@ int main(int argc, char** argv) {
             return fail("cannot build the art gallery", EXIT_USAGE);
         }
     } else {
-        if (options.level > 0) {
+        std::string playError;
+        if (host.active()) {
+            // A replay, a recording or a level whose state is printed, once the game is up.
+            game.setFirstScene(
+                [&host, &assets, &playError] { return host.start(assets, playError); });
+        } else if (options.level > 0) {
             game.setFirstScene([level = options.level] { return desktop::startLevel(level); });
         } else if (options.world) {
             game.setFirstScene([] { return desktop::startWorldMap(); });
         }
         if (!game.applicationDidFinishLaunching()) {
+            if (!playError.empty()) {
+                return fail(playError, EXIT_USAGE);
+            }
             return fail(options.level > 0 ? "cannot set up level " + std::to_string(options.level)
                                           : std::string(options.world ? "cannot show the world map"
                                                                       : "cannot show the title"),
@@ -179,7 +195,11 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    if (!options.screenshot.empty()) {
+    if (host.active()) {
+        if (!host.run(app, error)) {
+            status = fail(error, EXIT_USAGE);
+        }
+    } else if (!options.screenshot.empty()) {
         if (!app.runForScreenshot(options.frames, options.screenshot, error)) {
             status = fail(error, EXIT_USAGE);
         }

@@ -107,6 +107,14 @@ bool ReplayPlayer::finished() const {
 }
 
 bool ReplayPlayer::step() {
+    if (!stepRules()) {
+        return false;
+    }
+    engine::Director::getInstance()->mainLoop(kFrameTime);
+    return true;
+}
+
+bool ReplayPlayer::stepRules() {
     if (!m_logic) {
         return false;
     }
@@ -120,7 +128,6 @@ bool ReplayPlayer::step() {
         return false;
     }
     m_logic->GameUpdate(kFrameTime);
-    engine::Director::getInstance()->mainLoop(kFrameTime);
     return true;
 }
 

@@ -57,6 +57,9 @@ public:
     bool start(const Replay& replay, engine::Node* parent);
     // The inputs of the present frame, then one frame; false once the play is over.
     bool step();
+    // The inputs of the present frame and the rules engine's step, without the engine's frame
+    // (a window host runs that itself, drawing it); false once the play is over.
+    bool stepRules();
     // Steps to the end.
     ReplayEnd run();
     bool finished() const;

@@ -16,6 +16,8 @@
 
 namespace {
 
+bool hostStepped = false;
+
 std::function<void()>& homeExit() {
     static std::function<void()> exit;
     return exit;
@@ -80,9 +82,7 @@ bool GameScene::init() {
     GameBase::clearInstance();
     DataManager::getInstance();
     TQAudioManager::getInstance()->playBackgroundMusic("game_background.mp3", true);
-    for (const char* sheet : BOARD_SHEETS) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    }
+    addBoardSheets();
 
     m_logic = new GameLogic(this);
     if (!m_logic->init()) {
@@ -165,8 +165,24 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
     }
 }
 
+void GameScene::addBoardSheets() {
+    for (const char* sheet : BOARD_SHEETS) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+}
+
+void GameScene::setHostStepped(bool stepped) {
+    hostStepped = stepped;
+}
+
+void GameScene::hostStep(float dt) {
+    if (m_logic && !m_leaving) {
+        m_logic->GameUpdate(dt);
+    }
+}
+
 void GameScene::update(float dt) {
-    if (!m_logic || m_leaving) {
+    if (!m_logic || m_leaving || hostStepped) {
         return;
     }
     m_logic->GameUpdate(dt);

@@ -33,6 +33,14 @@ public:
     // host decides (the desktop program goes back to its gallery or quits).
     static void setHomeExit(std::function<void()> home);
 
+    // Host-stepped levels: the host calls `hostStep` before each engine frame in place of the
+    // layer's own update (and its window pause rule), so a play steps as a replay player steps
+    // it: inputs, the rules' step, then the engine's frame. For recording plays in a window.
+    static void setHostStepped(bool hostStepped);
+    // Loads the board's sprite sheets (each frame list with its texture).
+    static void addBoardSheets();
+    void hostStep(float dt);
+
     bool init() override;
     ~GameScene() override;
 

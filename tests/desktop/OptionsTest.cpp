@@ -95,7 +95,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "--world opens the map: leave out --gallery, --level and --show-window"},
         BadCommandLine{"OffscreenWithoutScreenshot",
                        {"--offscreen"},
-                       "--offscreen goes with --screenshot FILE or --timing"},
+                       "--offscreen goes with --screenshot FILE, --timing or --replay FILE"},
+        BadCommandLine{"ReplayAndRecord",
+                       {"--replay", "a", "--record", "b", "--level", "1"},
+                       "--replay and --record go one at a time"},
+        BadCommandLine{"ReplayWithALevel",
+                       {"--replay", "a", "--level", "1"},
+                       "--replay plays the level its file names; leave out --level"},
+        BadCommandLine{"RecordWithoutALevel", {"--record", "a"}, "--record goes with --level N"},
+        BadCommandLine{"RecordOnTheSavedGame",
+                       {"--record", "a", "--level", "1", "--data-dir", "d"},
+                       "--record plays on a fresh save of its own, without --show-window or "
+                       "--data-dir"},
+        BadCommandLine{"FastWithoutReplay", {"--fast"}, "--fast goes with --replay FILE"},
+        BadCommandLine{"DumpStateWithoutALevel",
+                       {"--dump-state", "10"},
+                       "--dump-state goes with --level N or --replay FILE"},
+        BadCommandLine{"DumpStateEveryZeroFrames",
+                       {"--level", "1", "--dump-state", "0"},
+                       "--dump-state wants a whole number from 1 to 1000000, not 0"},
         BadCommandLine{
             "WindowWithoutHeight",
             {"--window", "360"},
@@ -125,6 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "--show-window wants one of start start-tutorial goal ready win lose "
                        "continue fail-continue pause tip guide, not shop"}),
     [](const testing::TestParamInfo<BadCommandLine>& param) { return param.param.name; });
+
+TEST(Options, PlayFlagsAreRead) {
+    desktop::ParsedOptions replay =
+        parseOptions({"--replay", "a.replay", "--fast", "--dump-state=30", "--offscreen"});
+    ASSERT_TRUE(replay.ok()) << replay.error;
+    EXPECT_EQ(replay.options.replay, "a.replay");
+    EXPECT_TRUE(replay.options.fast);
+    EXPECT_EQ(replay.options.dumpState, 30);
+    EXPECT_TRUE(replay.options.offscreen); // a replay ends by itself
+
+    desktop::ParsedOptions record = parseOptions({"--level", "1", "--record", "b.replay"});
+    ASSERT_TRUE(record.ok()) << record.error;
+    EXPECT_EQ(record.options.record, "b.replay");
+    EXPECT_EQ(record.options.level, 1);
+}
 
 TEST(Options, AssetFolderIsTheRequestedOneElseBesideTheProgramElseTheBuiltIn) {
     testing_support::TempDir dir;
