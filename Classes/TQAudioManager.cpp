@@ -14,11 +14,6 @@ TQAudioManager* TQAudioManager::getInstance() {
 }
 
 TQAudioManager::TQAudioManager() {
-    reset();
-}
-
-void TQAudioManager::reset() {
-    m_saveCallback = nullptr;
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     m_musicOn = store->getBoolForKey(kMusicKey, true);
     m_effectsOn = store->getBoolForKey(kEffectsKey, true);

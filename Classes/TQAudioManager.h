@@ -36,9 +36,6 @@ public:
     void setSaveCallback(SaveCallback callback) { m_saveCallback = std::move(callback); }
     void saveAudioData();
 
-    // Back to the state of a fresh instance: no call-back, switches read again; tests.
-    void reset();
-
     static constexpr const char* kMusicKey = "IsBackgroundMusicOn";
     static constexpr const char* kEffectsKey = "IsSoundEffectOn";
 

@@ -14,6 +14,15 @@ namespace {
 constexpr int kOffsetUnset = std::numeric_limits<int>::max();
 int g_sharedOffset = kOffsetUnset;
 
+// The shared offset is process-wide state like a singleton's: it is forgotten with the
+// singletons, so the next use reads the device again.
+void setSharedOffset(int offset) {
+    if (g_sharedOffset == kOffsetUnset) {
+        engine::registerSingleton(&g_sharedOffset, [] { g_sharedOffset = kOffsetUnset; });
+    }
+    g_sharedOffset = offset;
+}
+
 // A whole number of seconds held in a double, cut to the 32-bit range instead of overflowing.
 std::int32_t saturateSeconds(double seconds) {
     if (std::isnan(seconds)) {
@@ -152,19 +161,15 @@ TQ_DATE_FIELD_SETTER(setUTCYear, m_utc, year, syncFromUTCDate, -1900)
 int TQDateObject::sharedTimezoneOffset() {
     if (g_sharedOffset == kOffsetUnset) {
         const engine::Clock& clock = engine::getClock();
-        g_sharedOffset = static_cast<int>(clock.localTime(clock.nowSeconds()).utcOffset);
+        setSharedOffset(static_cast<int>(clock.localTime(clock.nowSeconds()).utcOffset));
     }
     return g_sharedOffset;
 }
 
 double TQDateObject::setTimezoneOffset(int offset) {
-    g_sharedOffset = offset;
+    setSharedOffset(offset);
     syncFromUTCTime();
     return static_cast<double>(m_time);
-}
-
-void TQDateObject::resetSharedTimezoneOffset() {
-    g_sharedOffset = kOffsetUnset;
 }
 
 std::int32_t TQDateObject::compare(const TQDateObject& other) const {

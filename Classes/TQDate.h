@@ -73,8 +73,6 @@ public:
     int getTimezoneOffset() const { return sharedTimezoneOffset(); }
     // Sets the shared offset for all objects, then re-derives this one from its UTC time.
     double setTimezoneOffset(int offset);
-    // Forgets the shared offset so the next use reads the device again; tests.
-    static void resetSharedTimezoneOffset();
 
     // Whole seconds between the two, truncated: positive when this one is later.
     std::int32_t compare(const TQDateObject& other) const;

@@ -37,7 +37,7 @@ void TQAdsManager::addProvider(TQAds::AdsBase* provider) {
     }
 }
 
-void TQAdsManager::removeAllProviders() {
+TQAdsManager::~TQAdsManager() {
     for (TQAds::AdsBase* provider : m_providers) {
         delete provider;
     }

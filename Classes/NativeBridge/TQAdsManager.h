@@ -23,8 +23,6 @@ public:
     // The manager owns what it is given; the list order is the order of the weighted walk.
     void addProvider(TQAds::AdsBase* provider);
     const std::vector<TQAds::AdsBase*>& getProviders() const { return m_providers; }
-    // Deletes every provider (tests start from an empty manager).
-    void removeAllProviders();
 
     // The weighted choice among the providers of `kind` not in `used`, with lrand48.
     TQAds::AdsBase* getRandomProvider(AdKind kind, const std::vector<TQAds::AdsBase*>& used) const;
@@ -36,7 +34,7 @@ public:
 
 private:
     TQAdsManager() = default;
-    ~TQAdsManager() { removeAllProviders(); }
+    ~TQAdsManager();
 
     std::vector<TQAds::AdsBase*> m_providers;
 };

@@ -9,9 +9,6 @@ public:
 
     void saveData() override;
 
-    // Both amounts back to 0; tests.
-    void reset() { m_currentCoin = m_currentGem = 0; }
-
 private:
     CoinManager() = default;
 };

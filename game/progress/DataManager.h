@@ -98,7 +98,7 @@ public:
     StageInfo& stageRecord() { return m_stageInfo; }
 
     // Back to the state right after construction (the shared level values, the tools, the
-    // stage record). Saved data is untouched; tests call this before `loadGameData`.
+    // stage record). Saved data is untouched; the simulator starts every play from it.
     void reset();
 
     // Screen position of board cell 0, set when a level is laid out.

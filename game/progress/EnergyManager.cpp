@@ -68,10 +68,3 @@ bool EnergyManager::costPower(std::int32_t amount) {
     setPower(m_power - amount);
     return true;
 }
-
-void EnergyManager::reset() {
-    m_saveCallback = nullptr;
-    m_lastRecoveryTime = 0;
-    m_power = 0;
-    m_maxPower = 0;
-}

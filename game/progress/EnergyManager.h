@@ -40,9 +40,6 @@ public:
     std::int32_t getLastRecoveryTime() const { return m_lastRecoveryTime; }
     void setLastRecoveryTime(std::int32_t time) { m_lastRecoveryTime = time; }
 
-    // Back to the zeroed state of a new instance; tests.
-    void reset();
-
 private:
     EnergyManager() = default;
 

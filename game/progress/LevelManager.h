@@ -7,7 +7,8 @@ class LevelManager : public TQLevelManager {
 public:
     static LevelManager* getInstance();
 
-    // Back to the empty state of a new instance (no call-back, nothing unlocked); tests.
+    // Back to the empty state of a new instance (no call-back, nothing unlocked); the simulator
+    // starts every play from it.
     void reset() { clear(); }
 
 private:

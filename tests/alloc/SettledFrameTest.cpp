@@ -66,13 +66,6 @@ protected:
         engine::Director::getInstance()->setFrameSize({720, 1280});
         AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
         engine::FileUtils::getInstance()->setResourceRoot(M3_TEST_DATA_DIR "/levels");
-        DataManager::getInstance()->reset();
-        LevelManager::getInstance()->reset();
-    }
-    void TearDown() override {
-        GameBase::clearInstance();
-        DataManager::getInstance()->reset();
-        SceneFixture::TearDown();
     }
 };
 

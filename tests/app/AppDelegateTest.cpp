@@ -32,7 +32,6 @@ class AppDelegateTest : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::Director::getInstance()->reset();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(M3_ASSET_DIR);
         files->setSearchPaths({});
@@ -41,16 +40,9 @@ protected:
         m_audio = audio.get();
         engine::setAudioBackend(std::move(audio));
         engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
-        EnergyManager::getInstance()->reset();
-        CoinManager::getInstance()->reset();
-        LevelManager::getInstance()->reset();
-        TQAudioManager::getInstance()->reset();
-        DataManager::getInstance()->reset();
-        TQAdsManager::getInstance()->removeAllProviders();
     }
     void TearDown() override {
         engine::Director::getInstance()->reset();
-        TQAdsManager::getInstance()->removeAllProviders();
         StartScene::setNextSceneFactory(nullptr);
         engine::FileUtils::getInstance()->setSearchPaths({});
         engine::setAudioBackend(nullptr);

@@ -27,9 +27,6 @@ void BoardFixture::SetUp() {
     engine::Director::getInstance()->setFrameSize({720, 1280});
     AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
     engine::FileUtils::getInstance()->setResourceRoot(levelFixtureRoot());
-    DataManager::getInstance()->reset();
-    LevelManager::getInstance()->reset();
-    GameBase::clearInstance();
     engine::seedRandom(1234);
 }
 
@@ -38,9 +35,7 @@ void BoardFixture::TearDown() {
         m_logic->release();
         m_logic = nullptr;
     }
-    GameBase::clearInstance();
     m_base = nullptr;
-    DataManager::getInstance()->reset();
     SceneFixture::TearDown();
 }
 

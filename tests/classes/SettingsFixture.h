@@ -4,6 +4,7 @@
 #include "Classes/TQDate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/LogCapture.h"
@@ -26,21 +27,18 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_clock = engine::installTestClock(kNow, 0);
-        TQDateObject::resetSharedTimezoneOffset();
         engine::setAudioBackend(nullptr);
         freshProcess();
     }
     void TearDown() override {
         store()->setFlushHook(nullptr);
         engine::setClock(nullptr);
-        TQDateObject::resetSharedTimezoneOffset();
     }
 
-    // What a new start sees: the store reloaded from its file, the audio switches forgotten.
+    // What a new start sees: every singleton made anew, the store reloaded from its file.
     void freshProcess() {
-        store()->setFlushHook(nullptr);
+        engine::destroySingletons();
         store()->setDataDirectory(m_dir.path());
-        TQAudioManager::getInstance()->reset();
         m_flushes = 0;
         store()->setFlushHook([this](engine::KeyValueStore::FlushStep step) {
             if (step == engine::KeyValueStore::FlushStep::DirectorySynced) {

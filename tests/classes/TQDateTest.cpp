@@ -55,7 +55,7 @@ TEST_F(SettingsTest, DateTextHasNoLeadingZerosAndReadsBack) {
     for (long offset : {0L, 3600L * 9, -3600L * 5}) {
         SCOPED_TRACE(offset);
         m_clock->setUtcOffset(offset);
-        TQDateObject::resetSharedTimezoneOffset();
+        engine::destroySingletons(); // a new process reads the device's zone again
         EXPECT_EQ(TQDate::convertTimeToString(march5(offset)), "2010/3/5 9:7:3");
         EXPECT_EQ(TQDate::converStringToTime("2010/3/5 9:7:3", static_cast<int>(offset)),
                   march5(offset));
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, DateObjectFieldsCompareAndDescription) {
 
 TEST_F(SettingsTest, TimeZoneOffsetIsSharedAndSplitsLocalFromUtc) {
     m_clock->setUtcOffset(2 * 3600);
-    TQDateObject::resetSharedTimezoneOffset();
+    engine::destroySingletons(); // a new process reads the device's zone again
     TQDateObject* date = TQDateObject::createWithTimevalWithLocaltime({kNow, 0});
     EXPECT_EQ(date->getTimezoneOffset(), 7200);
     EXPECT_EQ(date->getHours(), 11);

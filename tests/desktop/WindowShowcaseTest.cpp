@@ -22,21 +22,10 @@ protected:
         SceneFixture::SetUp();
         engine::Director::getInstance()->setFrameSize({720, 1280});
         AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
-        m_previousRoot = engine::FileUtils::getInstance()->getResourceRoot();
-        m_previousPaths = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setResourceRoot(M3_ASSET_DIR);
         engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
-        DataManager::getInstance()->reset();
-    }
-    void TearDown() override {
-        engine::FileUtils::getInstance()->setResourceRoot(m_previousRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(m_previousPaths);
-        DataManager::getInstance()->reset();
-        SceneFixture::TearDown();
     }
     testing_support::TempDir m_dir;
-    std::string m_previousRoot;
-    std::vector<std::string> m_previousPaths;
 };
 
 TEST_P(WindowShowcaseTest, OpensItsWindowOverTheDealtLevel) {

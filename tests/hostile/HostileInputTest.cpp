@@ -207,17 +207,12 @@ class HostileFiles : public testing_support::SceneFixture,
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        m_files = *engine::FileUtils::getInstance();
         engine::installTestClock(1267780023, 0);
-        TQDateObject::resetSharedTimezoneOffset();
         engine::KeyValueStore::getInstance()->setDataDirectory(m_store.path());
         TQLangManager::getInstance(); // its first use adds "langres" and loads English
     }
     void TearDown() override {
-        *engine::FileUtils::getInstance() = m_files;
         engine::setClock(nullptr);
-        TQDateObject::resetSharedTimezoneOffset();
-        TQLangManager::getInstance()->setLanguage(TQLangManager::LANGUAGE_ENGLISH, false);
         SceneFixture::TearDown();
     }
 
@@ -241,7 +236,6 @@ protected:
 
     testing_support::TempDir m_store;
     testing_support::TempDir m_written;
-    engine::FileUtils m_files;
 };
 
 TEST_P(HostileFiles, AreRefusedOrBoundedWithANamedLogLine) {
@@ -259,14 +253,12 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostileFiles, ::testing::ValuesIn(kCases),
 TEST(HostileSavedData, MaximumEnergyOfIntMaxRecoversWithoutOverflow) {
     engine::TestClock* clock = engine::installTestClock(1267780023, 0);
     EnergyManager* energy = EnergyManager::getInstance();
-    energy->reset();
     energy->setMaxPower(INT_MAX);
     energy->setLastRecoveryTime(1267780023);
     energy->setPower(INT_MAX - 1);
     clock->advance(10 * EnergyManager::kRecoveryInterval);
     energy->checkPowerRecovery(nullptr);
     EXPECT_EQ(energy->getPower(), INT_MAX);
-    energy->reset();
     engine::setClock(nullptr);
 }
 

@@ -56,7 +56,6 @@ TEST(HostMethodsTest, EveryLookupTheServicesMakeIsListedAndFound) {
 
     // Advertising, both providers.
     TQAdsManager* ads = TQAdsManager::getInstance();
-    ads->removeAllProviders();
     std::map<std::string, std::string> adParams{{"admob_banner", "banner"},
                                                 {"admob_fullscreen", "full"},
                                                 {"chartboost_appid", "app"},
@@ -69,7 +68,6 @@ TEST(HostMethodsTest, EveryLookupTheServicesMakeIsListedAndFound) {
             video->showRewardVedioAd();
         }
     }
-    ads->removeAllProviders();
 
     // Device services.
     TQNativeBridge::getChannel();

@@ -85,7 +85,6 @@ protected:
         engine::FileUtils::getInstance()->setResourceRoot(M3_SOURCE_ASSET_DIR);
         engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
         engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
-        TQAdsManager::getInstance()->removeAllProviders();
     }
     void TearDown() override {
         if (!jni_test::vmRunning()) {
@@ -93,7 +92,6 @@ protected:
         }
         jni_test::setSystemProperty("m3.host.throw", nullptr);
         jni_test::setSystemProperty("m3.channel", nullptr);
-        TQAdsManager::getInstance()->removeAllProviders();
         engine::FileUtils::getInstance()->setResourceRoot(m_oldRoot);
         engine::FileUtils::getInstance()->setWritablePath("");
     }

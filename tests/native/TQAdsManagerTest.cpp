@@ -2,6 +2,7 @@
 #include "Classes/NativeBridge/TQAdsProviders.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +48,10 @@ private:
 class TQAdsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager()->removeAllProviders();
         srand48(20240601);
         engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
-    void TearDown() override {
-        engine::setLogSink({});
-        manager()->removeAllProviders();
-    }
+    void TearDown() override { engine::setLogSink({}); }
     static TQAdsManager* manager() { return TQAdsManager::getInstance(); }
     FakeFullScreen* addFullScreen(const char* name, int weight, bool fills) {
         auto* provider = new FakeFullScreen(name, weight, fills, m_asked);
@@ -187,7 +184,7 @@ TEST_F(TQAdsManagerTest, ProvidersAreCreatedOnlyWhenBothOfTheirKeysArePresent) {
          {"Admob", "ChartBoost"}},
     };
     for (const Case& c : cases) {
-        manager()->removeAllProviders();
+        engine::destroySingletons(); // each case starts from a manager without providers
         std::map<std::string, std::string> params = c.params;
         manager()->initPlugin(params);
         std::vector<std::string> names;

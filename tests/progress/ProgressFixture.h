@@ -4,6 +4,7 @@
 #include "Classes/TQDate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/progress/CoinManager.h"
@@ -31,7 +32,6 @@ class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_clock = engine::installTestClock(kNow, 0);
-        TQDateObject::resetSharedTimezoneOffset();
         engine::setAudioBackend(nullptr);
         freshProcess();
     }
@@ -39,20 +39,14 @@ protected:
         store()->setFlushHook(nullptr);
         store()->setWriteHook(nullptr);
         engine::setClock(nullptr);
-        TQDateObject::resetSharedTimezoneOffset();
     }
 
-    // What a new start of the game sees: the store reloaded from its file, every owner empty.
+    // What a new start of the game sees: every singleton made anew, the store reloaded from
+    // its file.
     void freshProcess() { freshProcessAt(m_dir.path()); }
     void freshProcessAt(const std::string& dir) {
-        store()->setFlushHook(nullptr);
-        store()->setWriteHook(nullptr);
+        engine::destroySingletons();
         store()->setDataDirectory(dir);
-        EnergyManager::getInstance()->reset();
-        CoinManager::getInstance()->reset();
-        LevelManager::getInstance()->reset();
-        TQAudioManager::getInstance()->reset();
-        DataManager::getInstance()->reset();
         m_flushes = 0;
         m_writes.clear();
         store()->setFlushHook([this](engine::KeyValueStore::FlushStep step) {

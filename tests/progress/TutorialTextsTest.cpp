@@ -7,33 +7,23 @@
 
 namespace {
 
-// The shipped English texts as the default table, with the file state put back afterwards.
+// The shipped English texts as the default table.
 class TutorialTextsTest : public progress_test::ProgressTest {
 protected:
-    void SetUp() override {
-        ProgressTest::SetUp();
+    void useShippedTexts() {
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_root = files->getResourceRoot();
-        m_paths = files->getSearchPaths();
         files->setResourceRoot(M3_SOURCE_ASSET_DIR);
         files->setSearchPaths({});
         ASSERT_TRUE(
             TQLangManager::getInstance()->setLanguage(TQLangManager::LANGUAGE_ENGLISH, true));
     }
-    void TearDown() override {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(m_root);
-        files->setSearchPaths(m_paths);
-        ProgressTest::TearDown();
-    }
-    std::string m_root;
-    std::vector<std::string> m_paths;
 };
 
 // Every tutorial step of every level that opens a tip window shows the text "guide_%d" of
 // its tip + 1; a missing key would leave the layout's placeholder text on screen.
 TEST_F(TutorialTextsTest, EveryTutorialTipHasItsText) {
     startGame();
+    useShippedTexts();
     int tips = 0;
     for (int level = 1; level <= DataManager::kLevelCount; ++level) {
         for (int step = 0; step < data()->getHelpCountByStage(level); ++step) {

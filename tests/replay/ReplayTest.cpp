@@ -43,13 +43,6 @@ protected:
         SceneFixture::SetUp();
         ReplayBot::prepareHeadless();
         engine::FileUtils::getInstance()->setResourceRoot(M3_TEST_DATA_DIR "/levels");
-        DataManager::getInstance()->reset();
-        LevelManager::getInstance()->reset();
-    }
-    void TearDown() override {
-        GameBase::clearInstance();
-        DataManager::getInstance()->reset();
-        SceneFixture::TearDown();
     }
 
     ReplayEnd playBack(const Replay& replay) {

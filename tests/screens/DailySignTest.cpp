@@ -21,16 +21,15 @@ constexpr std::int64_t kDay = 86400;
 class DailySignTest : public WindowFixture {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        // The clock first, so the fixture's start reads the test clock's zone.
         m_clock = engine::installTestClock(kFirstStart, 0);
-        TQDateObject::resetSharedTimezoneOffset();
+        WindowFixture::SetUp();
         startAt(kFirstStart);
         setWallet(0, 0, 5);
     }
     void TearDown() override {
-        engine::setClock(nullptr);
-        TQDateObject::resetSharedTimezoneOffset();
         WindowFixture::TearDown();
+        engine::setClock(nullptr);
     }
 
     // A new run of the game at `seconds`: the game start time is read again.

@@ -48,12 +48,6 @@ protected:
         files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en"});
         engine::setAudioBackend(nullptr);
         engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
-        EnergyManager::getInstance()->reset();
-        CoinManager::getInstance()->reset();
-        LevelManager::getInstance()->reset();
-        TQAudioManager::getInstance()->reset();
-        DataManager::getInstance()->reset();
-        GameBase::clearInstance();
         DataManager::getInstance()->loadGameData();
     }
     void TearDown() override {
@@ -62,8 +56,6 @@ protected:
             m_layer = nullptr;
         }
         step();
-        GameBase::clearInstance();
-        DataManager::getInstance()->reset();
         SceneFixture::TearDown();
     }
 

@@ -32,12 +32,6 @@ void WindowFixture::SetUp() {
     engine::setAudioBackend(nullptr);
 
     engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
-    EnergyManager::getInstance()->reset();
-    CoinManager::getInstance()->reset();
-    LevelManager::getInstance()->reset();
-    TQAudioManager::getInstance()->reset();
-    DataManager::getInstance()->reset();
-    GameBase::clearInstance();
     GameBase::m_isLevelAutoNext = false;
     DataManager::getInstance()->loadGameData();
 
@@ -70,8 +64,6 @@ void WindowFixture::TearDown() {
     TQAnalytics::getInstance()->setEventSink(nullptr);
     ShopLinks::getInstance()->setShopOpener(nullptr);
     ShopLinks::getInstance()->setEnergyOpener(nullptr);
-    GameBase::clearInstance();
-    DataManager::getInstance()->reset();
     SceneFixture::TearDown();
 }
 

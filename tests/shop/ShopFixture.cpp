@@ -27,7 +27,6 @@
 void ShopFixture::SetUp() {
     SceneFixture::SetUp();
     m_clock = engine::installTestClock(kNow, 0);
-    TQDateObject::resetSharedTimezoneOffset();
     engine::Director::getInstance()->setFrameSize({720, 1280});
     AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -52,18 +51,13 @@ void ShopFixture::SetUp() {
 void ShopFixture::TearDown() {
     TQIAPManager::getInstance()->m_resultCallback = nullptr;
     TQAnalytics::getInstance()->setEventSink(nullptr);
-    DataManager::getInstance()->reset();
     SceneFixture::TearDown();
     engine::setClock(nullptr);
-    TQDateObject::resetSharedTimezoneOffset();
 }
 
 void ShopFixture::restart() {
+    // The store read back from its file; loading sets every owner from it.
     engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
-    EnergyManager::getInstance()->reset();
-    CoinManager::getInstance()->reset();
-    LevelManager::getInstance()->reset();
-    TQAudioManager::getInstance()->reset();
     DataManager::getInstance()->reset();
     DataManager::getInstance()->loadGameData();
 }

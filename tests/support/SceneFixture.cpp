@@ -13,10 +13,8 @@ namespace testing_support {
 
 void SceneFixture::SetUp() {
     engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
     m_scene = engine::Scene::create();
-    director->runWithScene(m_scene);
+    engine::Director::getInstance()->runWithScene(m_scene);
 }
 
 void SceneFixture::TearDown() {
