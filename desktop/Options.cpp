@@ -94,6 +94,11 @@ std::string playFlagsProblem(const Options& o) {
 
 } // namespace
 
+const std::vector<std::string>& storeAnswers() {
+    static const std::vector<std::string> answers{"succeed", "fail", "cancel", "ask"};
+    return answers;
+}
+
 std::string usage() {
     const std::string minWidth = std::to_string(engine::sdl::SdlApp::MIN_WINDOW_WIDTH);
     const std::string minHeight = std::to_string(engine::sdl::SdlApp::MIN_WINDOW_HEIGHT);
@@ -132,6 +137,9 @@ std::string usage() {
            range(1, MAX_FRAMES) +
            ")\n"
            "                       (--replay and --record play on a fresh save of their own)\n"
+           "  --shop               open the shop over the first screen\n"
+           "  --store-answer WHAT  how the stand-in store answers a purchase: succeed (default),\n"
+           "                       fail, cancel, or ask (a dialog of the store asks each time)\n"
            "  --help               show this text\n"
            "keys: Escape or Backspace = back; the mouse is the finger\n";
 }
@@ -206,6 +214,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             if (number(1, MAX_FRAMES, n)) {
                 o.dumpState = static_cast<int>(n);
             }
+        } else if (flag == "--shop") {
+            toggle(o.shop);
+        } else if (flag == "--store-answer") {
+            const auto& answers = storeAnswers();
+            if (value("an answer", o.storeAnswer) &&
+                std::find(answers.begin(), answers.end(), o.storeAnswer) == answers.end()) {
+                error = "--store-answer wants one of " + joined(answers) + ", not " + o.storeAnswer;
+            }
         } else if (flag == "--data-dir") {
             value("a folder", o.dataDir);
         } else if (flag == "--assets") {
@@ -259,6 +275,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     if (parsed.ok()) {
         error = playFlagsProblem(o);
+    }
+    if (parsed.ok() && o.shop && (o.gallery || !o.showWindow.empty())) {
+        error = "--shop opens over the game, not with --gallery or --show-window";
     }
     return parsed;
 }

@@ -28,6 +28,8 @@ struct Options {
     bool fast = false;             // --fast: the replay as fast as frames can be drawn
     std::string record;            // --record: where the play of --level is recorded
     int dumpState = 0;             // --dump-state N: the level's state every N frames (0 = off)
+    bool shop = false;             // --shop: open the shop over the first screen
+    std::string storeAnswer;       // --store-answer: succeed, fail, cancel or ask
     bool help = false;             // --help
 };
 
@@ -36,6 +38,9 @@ struct ParsedOptions {
     std::string error; // empty when the command line was understood
     bool ok() const { return error.empty(); }
 };
+
+// The answers --store-answer takes.
+const std::vector<std::string>& storeAnswers();
 
 // Reads the arguments after the program name.
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);

@@ -4,6 +4,7 @@
 
 #include "desktop/Display.h"
 #include "desktop/GalleryScene.h"
+#include "desktop/HostServices.h"
 #include "desktop/LevelStart.h"
 #include "desktop/Options.h"
 #include "desktop/PlayHost.h"
@@ -25,6 +26,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usage().c_str(), stdout);
         return 0;
     }
+    // The stand-in store reads its answer when its Java VM starts (docs/services.md).
+    if (!options.storeAnswer.empty()) {
+        setenv("M3_IAB_RESULT", options.storeAnswer.c_str(), 1);
+    }
 
     std::string error;
     std::string assets =
@@ -121,6 +127,13 @@ int main(int argc, char** argv) {
         return fail(error, EXIT_NO_DISPLAY);
     }
 
+    // The phone's services stand in through the Java host; the game (not the gallery nor a
+    // window showcase) uses them. It starts while the window opens.
+    desktop::JavaHostStart javaHost;
+    if (options.showWindow.empty() && !options.gallery) {
+        javaHost.begin();
+    }
+
     files->setResourceRoot(assets);
     files->setWritablePath(dataDir);
     if (options.seed) {
@@ -145,6 +158,9 @@ int main(int argc, char** argv) {
     case engine::sdl::SdlApp::OpenResult::FAILED:
         return fail(error, EXIT_USAGE);
     }
+
+    // Before start-up hands the services their keys, and before the sound probe holds the log.
+    javaHost.finish();
 
     // A screenshot needs no sound (and on a machine without a sound card, the probe is noisy).
     if (options.screenshot.empty()) {
@@ -187,6 +203,10 @@ int main(int argc, char** argv) {
         // Minimising the window sends the game to the background; restoring brings it back.
         app.setLifecycleHandlers([&game] { game.applicationDidEnterBackground(); },
                                  [&game] { game.applicationWillEnterForeground(); });
+    }
+
+    if (options.shop && !desktop::openShop()) {
+        return fail("cannot build the shop", EXIT_USAGE);
     }
 
     desktop::StartTiming timing(started);

@@ -125,7 +125,8 @@ bool startJvm(const std::string& classPath, const std::vector<std::string>& opti
     }
     JniHelper::setJavaVM(vm);
     g_running = true;
-    log("[JvmHost] Java VM started");
+    // Success is the caller's to report: the desktop starts the VM on a thread of its own and
+    // says so from the main thread.
     return true;
 }
 

@@ -35,6 +35,13 @@ TEST(Options, EveryFlagIsRead) {
     EXPECT_FALSE(none.options.seed.has_value());
     EXPECT_EQ(none.options.frames, 1);
     EXPECT_TRUE(parseOptions({"-h"}).options.help);
+
+    desktop::ParsedOptions shop = parseOptions({"--shop", "--store-answer=cancel"});
+    ASSERT_TRUE(shop.ok()) << shop.error;
+    EXPECT_TRUE(shop.options.shop);
+    EXPECT_EQ(shop.options.storeAnswer, "cancel");
+    EXPECT_FALSE(none.options.shop);
+    EXPECT_TRUE(none.options.storeAnswer.empty());
 }
 
 TEST(Options, ValuesMayFollowAnEqualsSign) {
@@ -138,6 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "--screenshot needs a PNG file name"},
         BadCommandLine{"SwitchWithAValue", {"--software=yes"}, "--software takes no value"},
         BadCommandLine{"UnknownFlag", {"--fullscreen"}, "unknown option --fullscreen"},
+        BadCommandLine{"ShopOverTheGallery",
+                       {"--shop", "--gallery"},
+                       "--shop opens over the game, not with --gallery or --show-window"},
+        BadCommandLine{"UnknownStoreAnswer",
+                       {"--store-answer", "refund"},
+                       "--store-answer wants one of succeed fail cancel ask, not refund"},
         BadCommandLine{"UnknownWindow",
                        {"--show-window", "shop"},
                        "--show-window wants one of start start-tutorial goal ready win lose "

@@ -67,6 +67,7 @@ void ShopFixture::setWallet(int coinCount, int gemCount, int power) {
     CoinManager::getInstance()->initGemAmount(gemCount);
     EnergyManager::getInstance()->setPower(power);
     EnergyManager::getInstance()->setLastRecoveryTime(static_cast<std::int32_t>(kNow));
+    DataManager::getInstance()->savePowerAndCoin();
 }
 
 int ShopFixture::coins() const {

@@ -23,6 +23,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Sets and saves the wallet, as a game that had it would have.
     void setWallet(int coins, int gems, int power);
     int coins() const;
     int gems() const;

@@ -2,10 +2,14 @@ package com.brisvelutil.iabgoogle;
 
 import com.brisvelutil.nativebridge.HostFault;
 import com.brisvelutil.nativebridge.HostLog;
+import java.awt.AWTError;
+import java.awt.GraphicsEnvironment;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
+import javax.swing.JOptionPane;
+import javax.swing.SwingUtilities;
 
 /**
  * The store's billing plug-in, as a desktop stand-in: a simulated store that reports its events
@@ -13,7 +17,9 @@ import java.util.concurrent.TimeUnit;
  * native side hands each event to the game's main thread.
  *
  * <p>The outcome of a purchase is "succeed" unless the system property "m3.iab.result" (or,
- * without it, the environment variable M3_IAB_RESULT) says "fail" or "cancel".
+ * without it, the environment variable M3_IAB_RESULT) says "fail" or "cancel". With "ask" the
+ * store's own dialog asks for each purchase (Buy, Fail, Cancel), as a phone's store sheet does;
+ * without a display, or when the dialog is closed, the purchase is cancelled.
  *
  * <p>The game credits every success it hears of, also for a product it did not ask for in this
  * run (the store reports pending and restored purchases that way). So a host reports each
@@ -59,7 +65,8 @@ public final class IABPlugin {
                 + " -> " + (known ? outcome : "unknown product"));
         events.execute(() -> {
             onTransactionStart();
-            if (known && outcome.equals("succeed")) {
+            final String answer = known && outcome.equals("ask") ? ask(productId) : outcome;
+            if (known && answer.equals("succeed")) {
                 onPurchaseSucceed(productId);
             } else {
                 onPurchaseFail();
@@ -102,6 +109,29 @@ public final class IABPlugin {
         } catch (Exception e) {
             return false;
         }
+    }
+
+    /** The player's answer from the store's dialog: "succeed", "fail" or "cancel". */
+    private static String ask(String productId) {
+        if (GraphicsEnvironment.isHeadless()) {
+            HostLog.info("IABPlugin: no display for the purchase dialog; cancelled");
+            return "cancel";
+        }
+        final String[] choices = {"Buy", "Fail", "Cancel"};
+        final int[] chosen = {JOptionPane.CLOSED_OPTION};
+        try {
+            SwingUtilities.invokeAndWait(() -> chosen[0] = JOptionPane.showOptionDialog(null,
+                    "Buy " + productId + "?", "Store", JOptionPane.DEFAULT_OPTION,
+                    JOptionPane.QUESTION_MESSAGE, null, choices, choices[0]));
+        } catch (Exception | LinkageError | AWTError e) {
+            // No usable window system (a headless Java runtime under a display, say).
+            HostLog.info("IABPlugin: the purchase dialog failed (" + e.getClass().getName()
+                    + "); cancelled");
+            return "cancel";
+        }
+        final String answer = chosen[0] == 0 ? "succeed" : chosen[0] == 1 ? "fail" : "cancel";
+        HostLog.info("IABPlugin: the player answered " + answer);
+        return answer;
     }
 
     private static String outcome() {
