@@ -97,7 +97,7 @@ public:
 
     static TQDate* getInstance();
 
-    TQDateObject* getGameStartTime() const { return m_gameStartTime; }
+    TQDateObject* getGameStartTime() const { return m_gameStartTime.get(); }
     // A new auto-released object with the current device time.
     TQDateObject* getCurrentTime() const;
 

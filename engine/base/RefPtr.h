@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 namespace engine {
@@ -55,8 +56,13 @@ public:
     T* operator->() const { return m_object; }
     T& operator*() const { return *m_object; }
     explicit operator bool() const { return m_object != nullptr; }
-    // Reading through the pointer shares nothing, so it converts to T* for calls and compares.
-    operator T*() const { return m_object; }
+    // A raw pointer out of an owning one is spelled `get()`, so a caller sees where the
+    // reference stops being held.
+    explicit operator T*() const { return m_object; }
+
+    friend bool operator==(const RefPtr& a, const RefPtr& b) { return a.m_object == b.m_object; }
+    friend bool operator==(const RefPtr& a, const T* b) { return a.m_object == b; }
+    friend bool operator==(const RefPtr& a, std::nullptr_t) { return a.m_object == nullptr; }
 
 private:
     void retainObject() {

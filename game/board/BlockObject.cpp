@@ -235,54 +235,55 @@ void BlockObject::drawBottom() {
 
     const int bottom = getBottomType();
     if (bottom != BOTTOM_NONE && !isSpawner()) {
-        engine::Node* tile = place(m_bottomLayer, "block.png", centre);
+        engine::Node* tile = place(m_bottomLayer.get(), "block.png", centre);
         const float width = tile->getContentSize().width;
         tile->setScale(width > 0 ? cell / width : scale);
     }
     switch (bottom) {
     case BOTTOM_ROPE:
         if (getParam() & ROPE_RIGHT) {
-            place(m_topLayer, "rope.png", centre + engine::Vec2(cell / 2, 0));
+            place(m_topLayer.get(), "rope.png", centre + engine::Vec2(cell / 2, 0));
         }
         if (getParam() & ROPE_DOWN) {
-            place(m_topLayer, "rope.png", centre - engine::Vec2(0, cell / 2))->setRotation(90);
+            place(m_topLayer.get(), "rope.png", centre - engine::Vec2(0, cell / 2))
+                ->setRotation(90);
         }
         break;
     case BOTTOM_DOOR_IN: {
-        place(m_bottomLayer, "block_b_3_a.png", centre);
+        place(m_bottomLayer.get(), "block_b_3_a.png", centre);
         const engine::Vec2 at = centre + engine::Vec2(0, -cell / 2 + 7);
         // The glow's pulse uses plain scales, not multiples of the board scale.
-        place(m_topLayer, "block_door_effect.png", at)
+        place(m_topLayer.get(), "block_door_effect.png", at)
             ->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::ScaleTo::create(0, 0.2f), engine::ScaleTo::create(0.8f, 1.3f))));
-        overlay(m_topLayer, "block_door_effect_0.png", at)->setVisible(false);
+        overlay(m_topLayer.get(), "block_door_effect_0.png", at)->setVisible(false);
         break;
     }
     case BOTTOM_DOOR_OUT: {
-        place(m_topLayer, "block_b_4_a.png", centre);
+        place(m_topLayer.get(), "block_b_4_a.png", centre);
         const engine::Vec2 at = centre + engine::Vec2(0, cell / 2 - 7);
-        place(m_topLayer, "block_door_effect.png", at)
+        place(m_topLayer.get(), "block_door_effect.png", at)
             ->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::FadeIn::create(0), engine::ScaleTo::create(0, 0.2f),
                 engine::ScaleTo::create(0.8f, 1.1f), engine::FadeOut::create(0.4f))));
-        overlay(m_topLayer, "block_door_effect_0.png", at)->setVisible(false);
+        overlay(m_topLayer.get(), "block_door_effect_0.png", at)->setVisible(false);
         break;
     }
     case BOTTOM_DIRT_SOURCE:
-        place(m_bottomLayer, "block_b_5_a.png", centre);
-        overlay(m_bottomLayer, "block_b_5_b.png", centre)
+        place(m_bottomLayer.get(), "block_b_5_a.png", centre);
+        overlay(m_bottomLayer.get(), "block_b_5_b.png", centre)
             ->runAction(engine::RepeatForever::create(engine::RotateBy::create(4, 360)));
         break;
     case BOTTOM_MAGNET:
-        place(m_topLayer, "block_b_6_a.png", centre);
+        place(m_topLayer.get(), "block_b_6_a.png", centre);
         break;
     case BOTTOM_COIL_GUN:
-        place(m_topLayer, "block_b_7_a.png", centre);
-        overlay(m_topLayer, "block_b_7_b.png", centre + engine::Vec2(-1, -25));
-        place(m_bottomLayer, "block_m_11_a.png", centre);
+        place(m_topLayer.get(), "block_b_7_a.png", centre);
+        overlay(m_topLayer.get(), "block_b_7_b.png", centre + engine::Vec2(-1, -25));
+        place(m_bottomLayer.get(), "block_m_11_a.png", centre);
         break;
     case BOTTOM_DECOR:
-        place(m_bottomLayer, "block_m_11_a.png", centre);
+        place(m_bottomLayer.get(), "block_m_11_a.png", centre);
         break;
     default:
         break;
@@ -297,7 +298,7 @@ void BlockObject::drawMid() {
             board::frameSprite(board::frameName("block_m_%d_a.png", getMidNum() + 10));
         sprite->setPosition(GameUtils::GetBlockPos(m_pos));
         sprite->setScale(boardScale());
-        board::addTo(m_midLayer, sprite);
+        board::addTo(m_midLayer.get(), sprite);
         m_midSprites.emplace_back(sprite);
     }
 }
@@ -317,7 +318,7 @@ void BlockObject::drawTop() {
         engine::Node* sprite = board::frameSprite(board::frameName(format, number));
         sprite->setPosition(centre);
         sprite->setScale(scale);
-        board::addTo(m_topLayer, sprite);
+        board::addTo(m_topLayer.get(), sprite);
         m_sprites.emplace_back(sprite);
         return sprite;
     };
@@ -372,7 +373,7 @@ void BlockObject::playTopBurst(int kind) {
     engine::Node* burst = board::frameSprite(board::frameName(format.c_str(), 0));
     burst->setPosition(GameUtils::GetBlockPos(m_pos));
     burst->setScale(boardScale());
-    board::addTo(m_boardFxLayer, burst);
+    board::addTo(m_boardFxLayer.get(), burst);
     burst->runAction(engine::Sequence::create(
         board::frameAnimation(format.c_str(), 0, frames - 1, 0.08f), engine::RemoveSelf::create()));
 }
@@ -438,7 +439,7 @@ void BlockObject::moveTop() {
     m_topMoveLeft = kTopSlideBound;
     const engine::Vec2 offset = GameUtils::GetBlockPos(m_pos) - m_sprites.front()->getPosition();
     for (std::size_t i = 0; i < m_sprites.size(); ++i) {
-        engine::Node* sprite = m_sprites[i];
+        engine::Node* sprite = m_sprites[i].get();
         const float scale = sprite->getScale();
         engine::FiniteTimeAction* slide = engine::Spawn::create(
             engine::MoveBy::create(0.3f, offset),

@@ -32,11 +32,11 @@ public:
     // Debug builds stop on an index off the board.
     BlockObject* block(int index) const {
         assert(board::isCell(index) && "cell index off the board");
-        return m_blocks[index];
+        return m_blocks[index].get();
     }
     GemObject* gem(int index) const {
         assert(board::isCell(index) && "cell index off the board");
-        return m_gems[index];
+        return m_gems[index].get();
     }
     // Kept in step with the codes of the pieces and cells above.
     moves::MoveFinder& moveFinder() { return m_moveFinder; }

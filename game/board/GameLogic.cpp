@@ -11,7 +11,7 @@ GameLogic::~GameLogic() {
     // The board outlives the rules engine until the next level replaces it; its pieces must
     // not forward blasts to an engine that is gone.
     if (GameBase* base = GameBase::peekInstance()) {
-        for (GemObject* gem : base->m_gems) {
+        for (const auto& gem : base->m_gems) {
             gem->removeDoSpecialBombEvent(this);
         }
     }

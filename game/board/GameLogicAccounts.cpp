@@ -129,7 +129,7 @@ void GameLogic::NextRound() {
     m_dirtDone = false;
     m_timeBombsDone = false;
     // 2. Tops placed during the last move are old news, except on spawners.
-    for (BlockObject* block : base->m_blocks) {
+    for (const auto& block : base->m_blocks) {
         if (!block->isSpawner()) {
             block->m_topNewThisMove = false;
         }

@@ -53,7 +53,7 @@ void GameLogic::boundChain(bool waiting, float dt) {
     engine::log("[Board] blast chain cut: pieces kept waiting to go off too long");
     m_chainSeconds = 0;
     m_specialBombs.clear();
-    for (GemObject* gem : GameBase::getInstance()->m_gems) {
+    for (const auto& gem : GameBase::getInstance()->m_gems) {
         gem->cancelPreBomb();
     }
     game_lose();

@@ -143,7 +143,7 @@ void GameLogic::updateBlockGun() {
     GameBase* base = GameBase::getInstance();
     // Count what the spawners limit before any of them deals.
     FallRules::SpawnCounts counts;
-    for (const GemObject* gem : base->m_gems) {
+    for (const auto& gem : base->m_gems) {
         if (gem->isEmpty()) {
             continue;
         }
@@ -175,7 +175,7 @@ void GameLogic::updateBlockGun() {
 int GameLogic::getCreateGemColor(int cell) const {
     const GameBase* base = GameBase::getInstance();
     std::array<int, 6> counts{};
-    for (const GemObject* gem : base->m_gems) {
+    for (const auto& gem : base->m_gems) {
         const int colour = gem->getColor();
         if (!gem->isEmpty() && colour >= 1 && colour <= std::min(m_maxColorCount, 6)) {
             ++counts[colour - 1];
@@ -201,7 +201,7 @@ void GameLogic::checkGoldAsMoveFromGun(int cell) {
         return;
     }
     int gold = 0;
-    for (const GemObject* gem : base->m_gems) {
+    for (const auto& gem : base->m_gems) {
         gold += gem->getType() == GEM_GOLD ? 1 : 0;
     }
     if (FallRules::goldFromGun(gold, m_maxGoldCount, base->m_winCurrent[WIN_GOLD],

@@ -52,11 +52,11 @@ void GameLogic::GameUpdate(float dt) {
     updateGameStart();
     updateDelayCostStep(dt);
     // 5-7. Cells, spawners, pieces.
-    for (BlockObject* block : base->m_blocks) {
+    for (const auto& block : base->m_blocks) {
         block->update(dt);
     }
     updateBlockGun();
-    for (GemObject* gem : base->m_gems) {
+    for (const auto& gem : base->m_gems) {
         gem->update(dt);
     }
     // 8-16.

@@ -39,7 +39,7 @@ void playLandingBounce(engine::Node* node) {
 void GameLogic::updateMatchColor() {
     GameBase* base = GameBase::getInstance();
     // 1. Tops still sliding in hold every check back.
-    for (const BlockObject* block : base->m_blocks) {
+    for (const auto& block : base->m_blocks) {
         if (block->isTopMoving()) {
             return;
         }

@@ -208,7 +208,7 @@ bool GameLogic::checkExchangeMagicGem(int a, int b) {
 
 bool GameLogic::hasHelpAnim() const {
     // The hint's hop carries the tag after the jump's own.
-    for (const GemObject* gem : GameBase::getInstance()->m_gems) {
+    for (const auto& gem : GameBase::getInstance()->m_gems) {
         if (gem->getSprite() && gem->getSprite()->getActionByTag(GemObject::kHelpAnimTag + 1)) {
             return true;
         }
@@ -217,7 +217,7 @@ bool GameLogic::hasHelpAnim() const {
 }
 
 void GameLogic::clearAllHelpAnim() {
-    for (GemObject* gem : GameBase::getInstance()->m_gems) {
+    for (const auto& gem : GameBase::getInstance()->m_gems) {
         gem->clearHelpAnim();
     }
 }

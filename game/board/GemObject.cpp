@@ -88,7 +88,7 @@ void GemObject::newGem(int code) {
     m_sprite = engine::Node::create();
     m_sprite->setScale(boardScale());
     m_sprite->setPosition(GameUtils::GetBlockPos(m_pos));
-    board::addTo(m_gemLayer, m_sprite, kGemZOrder);
+    board::addTo(m_gemLayer.get(), m_sprite.get(), kGemZOrder);
 
     if (getColor() == GEM_COLOR_ANY) {
         m_code += engine::randomInt(1, std::max(m_colorCount, 1));
@@ -351,14 +351,14 @@ void GemObject::beeFlyOff() {
     if (!m_boardFxLayer) {
         return;
     }
-    m_boardFxLayer->addChild(node, kGemZOrder);
+    m_boardFxLayer->addChild(node.get(), kGemZOrder);
     const float width = AutoSceneSize::getInstance()->designSize.width;
     const float targetX = at.x > width / 2 ? width : 0;
     const float seconds = std::abs(targetX - at.x) / 320.0f;
     node->runAction(engine::Sequence::create(engine::MoveTo::create(seconds, {targetX, at.y}),
                                              engine::RemoveSelf::create()));
     for (std::size_t i = 0; i < sprites.size(); ++i) {
-        engine::Node* sprite = sprites[i];
+        engine::Node* sprite = sprites[i].get();
         sprite->runAction(bob());
         if (i == 4 || i == 5) { // the two wings
             sprite->stopAllActions();
@@ -466,7 +466,7 @@ void GemObject::setTimeBombLife(int life) {
     if (m_sprites.size() < 2) {
         return;
     }
-    engine::Node* number = m_sprites[1];
+    engine::Node* number = m_sprites[1].get();
     board::setFrame(number, board::frameName("gem_300_b_%d.png", life));
     number->stopAllActions();
     if (life > 3) {
@@ -516,7 +516,7 @@ void GemObject::PlayBee() {
     part(board::frameName("gem_7_%d_d1.png", c), -23, 5)->runAction(rock(45, 0.1f, -45, 0.1f));
     part(board::frameName("gem_7_%d_d2.png", c), 23, 5)->runAction(rock(-45, 0.1f, 45, 0.1f));
     body->runAction(bob());
-    board::addTo(m_boardFxLayer, m_beeNode, kGemZOrder);
+    board::addTo(m_boardFxLayer.get(), m_beeNode.get(), kGemZOrder);
     m_beeNode->runAction(engine::Sequence::create(engine::DelayTime::create(0.6f),
                                                   engine::MoveTo::create(1.0f, centre),
                                                   engine::CallFunc::create([this] { StopBee(); })));

@@ -51,10 +51,10 @@ std::string ReplayEnd::line() const {
 std::uint64_t boardHash() {
     const GameBase* base = GameBase::getInstance();
     std::uint64_t hash = kFnvOffset;
-    for (const BlockObject* block : base->m_blocks) {
+    for (const auto& block : base->m_blocks) {
         hash = mix(hash, block->getCode());
     }
-    for (const GemObject* gem : base->m_gems) {
+    for (const auto& gem : base->m_gems) {
         hash = mix(hash, gem->getCode());
     }
     return hash;

@@ -180,7 +180,7 @@ void DataManager::saveMusicAndEffects() {
 
 void DataManager::saveToolInfos() {
     for (int tool = 0; tool < static_cast<int>(m_toolInfos.size()); ++tool) {
-        ToolInfo* info = m_toolInfos[static_cast<std::size_t>(tool)];
+        ToolInfo* info = m_toolInfos[static_cast<std::size_t>(tool)].get();
         if (!info->isChanged()) {
             continue;
         }
@@ -203,7 +203,7 @@ ToolInfo* DataManager::getToolInfo(int tool) const {
     if (tool < 0 || tool >= static_cast<int>(m_toolInfos.size())) {
         return nullptr;
     }
-    return m_toolInfos[static_cast<std::size_t>(tool)];
+    return m_toolInfos[static_cast<std::size_t>(tool)].get();
 }
 
 int DataManager::getToolHoldCount(int tool) const {

@@ -261,7 +261,7 @@ TEST_F(BlockHits, NewTopPopsIn) {
     auto block = drawnBlock(20, makeBlock(BOTTOM_NORMAL));
     block->newTop(TOP_STONE, 2);
     ASSERT_FALSE(block->getTopSprites().empty());
-    engine::Node* sprite = block->getTopSprites()[0];
+    engine::Node* sprite = block->getTopSprites()[0].get();
     EXPECT_FLOAT_EQ(sprite->getScale(), 0);
     step(18); // 0.3 s: the first swell ends at 1.3
     EXPECT_NEAR(sprite->getScale(), 1.3f * 0.98462f, 1e-3);
@@ -397,7 +397,7 @@ TEST_F(BlockHits, CoilGunBarrelTurnsHalfARound) {
 
 TEST_F(BlockHits, FieldWritesRedrawOnlyWhatChanged) {
     auto block = drawnBlock(40, makeBlock(BOTTOM_NORMAL, 0, TOP_STONE, 2));
-    engine::Node* before = block->getTopSprites()[0];
+    engine::Node* before = block->getTopSprites()[0].get();
     block->setTopNum(2); // same value: nothing to redraw
     block->resetBlock();
     EXPECT_EQ(block->getTopSprites()[0], before);

@@ -52,7 +52,7 @@ TEST_F(FirstDeal, QueuesEveryCellRowByRow) {
     startLevel(901);
     ASSERT_EQ(m_logic->m_delayGemCreates.size(), 90u);
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        const DelayGemCreate* record = m_logic->m_delayGemCreates[i];
+        const DelayGemCreate* record = m_logic->m_delayGemCreates[i].get();
         EXPECT_EQ(record->pos, i);
         EXPECT_FLOAT_EQ(record->delay, 0.2f * board::rowOf(i));
         EXPECT_FLOAT_EQ(record->bombDelay, -1);

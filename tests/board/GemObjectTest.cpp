@@ -43,7 +43,7 @@ protected:
                 m_blasts.emplace_back(type, cell, delay);
             });
         m_gems.push_back(piece);
-        return piece;
+        return piece.get();
     }
 
     std::vector<std::string> spriteNames(const GemObject* piece) const {
@@ -416,7 +416,7 @@ TEST_F(GemObjectTest, TimeBombCountsDownToZeroAndStops) {
 TEST_F(GemObjectTest, TimeBombNumberSwellsAndThrobsNearTheEnd) {
     GemObject* piece = gem(40);
     piece->newGem(board::makeTimeBomb(6, 2));
-    engine::Node* number = piece->getSprites()[1];
+    engine::Node* number = piece->getSprites()[1].get();
     piece->cutTimeBomb(); // 5 left: one swell
     stepSeconds(0.1f);
     EXPECT_NEAR(number->getScale(), 2, 1e-3);

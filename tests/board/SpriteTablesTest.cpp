@@ -57,7 +57,7 @@ protected:
         block->setBlockLayer(m_layers[0], m_layers[1], m_layers[2], m_layers[3]);
         block->create(code);
         m_blocks.push_back(block);
-        return block;
+        return block.get();
     }
 
     GemObject* madeGem(int pos, int code) {
@@ -66,7 +66,7 @@ protected:
         gem->setGemLayer(m_layers[1], m_layers[3]);
         gem->newGem(code);
         m_gems.push_back(gem);
-        return gem;
+        return gem.get();
     }
 
     // Every sprite on the four layers, layer by layer in the order drawn, checked against
@@ -254,7 +254,7 @@ TEST_P(GemPlacement, SpritesSitAndMoveAsTheTypeSays) {
     ASSERT_EQ(sprites.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "sprite " << i << ": " << expected[i].name);
-        engine::Node* sprite = sprites[i];
+        engine::Node* sprite = sprites[i].get();
         EXPECT_EQ(sprite->getParent(), gem->getSprite());
         EXPECT_EQ(sprite->getName(), expected[i].name);
         EXPECT_NEAR(sprite->getPositionX(), expected[i].x, 1e-2);

@@ -20,7 +20,7 @@ protected:
 
     float movesLeft() const { return m_base->m_loseLeft[LOSE_STEP]; }
     bool anyMoving() const {
-        for (const GemObject* gem : m_base->m_gems) {
+        for (const auto& gem : m_base->m_gems) {
             if (gem->m_moving) {
                 return true;
             }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,23 @@ TEST(RefPtrTest, AdoptTakesOverAFreshReferenceAndSharingRetains) {
         EXPECT_EQ(Tracked::alive, 1);
     }
     EXPECT_EQ(Tracked::alive, 0);
+}
+
+// Only `get()` hands out the raw pointer; comparing needs no conversion.
+static_assert(!std::is_convertible_v<engine::RefPtr<Tracked>, Tracked*>);
+static_assert(!std::is_convertible_v<Tracked*, engine::RefPtr<Tracked>>);
+
+TEST(RefPtrTest, ComparesWithPointersOfTheSameObject) {
+    auto held = engine::make_ref<Tracked>(3);
+    engine::RefPtr<Tracked> shared(held.get());
+    auto other = engine::make_ref<Tracked>(3);
+    engine::RefPtr<Tracked> empty;
+    EXPECT_TRUE(held == shared);
+    EXPECT_FALSE(held == other);
+    EXPECT_TRUE(held == held.get());
+    EXPECT_TRUE(other.get() != held);
+    EXPECT_TRUE(empty == nullptr);
+    EXPECT_FALSE(held == nullptr);
 }
 
 } // namespace

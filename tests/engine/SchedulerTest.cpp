@@ -96,7 +96,7 @@ TEST_F(SchedulerTest, PerFrameUpdateRunsOnlyWhileInTheScene) {
     counter->scheduleUpdate();
     step(2);
     EXPECT_EQ(counter->updates, 0);
-    scene()->addChild(counter);
+    scene()->addChild(counter.get());
     step(3);
     EXPECT_EQ(counter->updates, 3);
     EXPECT_NEAR(counter->seen, 3 * FRAME_DT, 1e-6);
