@@ -36,12 +36,8 @@ std::string tempName(const char* tag) {
 
 } // namespace
 
-ProcessResult runProcess(const std::vector<std::string>& argv,
-                         const std::map<std::string, std::optional<std::string>>& env,
-                         double timeoutSeconds) {
-    ProcessResult result;
-    std::string outPath = tempName(".out"), errPath = tempName(".err");
-
+std::vector<std::string>
+environmentWith(const std::map<std::string, std::optional<std::string>>& env) {
     std::map<std::string, std::string> variables;
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
@@ -61,6 +57,16 @@ ProcessResult runProcess(const std::vector<std::string>& argv,
     for (const auto& [name, value] : variables) {
         envStrings.push_back(name + "=" + value);
     }
+    return envStrings;
+}
+
+ProcessResult runProcess(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::optional<std::string>>& env,
+                         double timeoutSeconds) {
+    ProcessResult result;
+    std::string outPath = tempName(".out"), errPath = tempName(".err");
+
+    std::vector<std::string> envStrings = environmentWith(env);
     std::vector<char*> envp, args;
     for (std::string& s : envStrings) {
         envp.push_back(s.data());

@@ -15,6 +15,11 @@ struct ProcessResult {
     double seconds = 0;
 };
 
+// The test's environment changed by `env` (a value of nullopt removes the variable), as
+// "NAME=value" entries.
+std::vector<std::string>
+environmentWith(const std::map<std::string, std::optional<std::string>>& env);
+
 // Runs a program with the test's environment changed by `env` (a value of nullopt removes the
 // variable), kills it after `timeoutSeconds`.
 ProcessResult runProcess(const std::vector<std::string>& argv,

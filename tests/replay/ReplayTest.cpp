@@ -6,13 +6,16 @@
 #include "game/board/Replay.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/board/ReplayPlayer.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelManager.h"
+#include "game/screens/GameScene.h"
 #include "tests/replay/ReplayBot.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -199,6 +202,39 @@ TEST_P(GoldenReplayTest, EndsWhereItsEndFileSays) {
     expected = expected.substr(0, expected.find('\n'));
     EXPECT_EQ(end.line(), expected) << plan.name;
     EXPECT_EQ(end.state, STATE_ENDED);
+}
+
+// A play recorded in match3's window (--record; level 1, the first tutorial move dragged with
+// the mouse) plays back headless to the end the window reached. It plays on the game's own
+// assets, as in the window: the level windows and the tutorial's tip are built there.
+class WindowRecordedReplayTest : public ReplayTest {
+protected:
+    void SetUp() override {
+        ReplayTest::SetUp();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(M3_ASSET_DIR);
+        files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en"});
+        files->setWritablePath(m_save.path());
+        engine::KeyValueStore::getInstance()->setDataDirectory(m_save.path());
+        DataManager::getInstance()->loadGameData();
+        GameScene::addBoardSheets();
+    }
+
+private:
+    testing_support::TempDir m_save;
+};
+
+TEST_F(WindowRecordedReplayTest, EndsWhereTheWindowEnded) {
+    const std::string name = "window_m1_seed5";
+    const ReplayReadResult read = readReplay(readFile(kReplayDir + name + ".replay"));
+    ASSERT_TRUE(read.ok) << read.error;
+    const ReplayEnd end = playBack(read.replay);
+    if (std::getenv("M3_RECORD_GOLDEN")) {
+        writeFile(kReplayDir + name + ".end", end.line() + "\n");
+    }
+    std::string expected = readFile(kReplayDir + name + ".end");
+    EXPECT_EQ(end.line(), expected.substr(0, expected.find('\n')));
+    EXPECT_GT(end.score, 0) << "the recorded move scored in the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, GoldenReplayTest,
