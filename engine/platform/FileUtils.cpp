@@ -5,6 +5,7 @@
 #include "engine/platform/FileLimits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -125,8 +126,17 @@ FileUtils* FileUtils::getInstance() {
                           [](FileUtils* instance) { delete instance; });
 }
 
+namespace {
+// Shared by every FileUtils, so a generation once handed out is never handed out again.
+std::uint64_t nextSearchGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+} // namespace
+
 void FileUtils::setResourceRoot(const std::string& root) {
     m_resourceRoot = root;
+    m_searchGeneration = nextSearchGeneration();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -138,10 +148,12 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else {
         m_searchPaths.push_back(path);
     }
+    m_searchGeneration = nextSearchGeneration();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths = paths;
+    m_searchGeneration = nextSearchGeneration();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

@@ -38,6 +38,10 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // A number that changes whenever the resource root or the search paths change (and never
+    // comes back to an earlier value except by copying a saved FileUtils back), so a cache of
+    // resolved names knows when to forget them.
+    std::uint64_t getSearchGeneration() const { return m_searchGeneration; }
 
     // Full path of an existing resource, or "" when no search path holds it.
     std::string fullPathForFilename(const std::string& name) const;
@@ -64,6 +68,7 @@ private:
     std::string m_resourceRoot;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
+    std::uint64_t m_searchGeneration = 0;
 };
 
 } // namespace engine

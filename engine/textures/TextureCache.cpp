@@ -20,21 +20,32 @@ TextureCache* TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    FileUtils* files = FileUtils::getInstance();
+    if (m_byNameGeneration != files->getSearchGeneration()) {
+        m_byName.clear();
+        m_byNameGeneration = files->getSearchGeneration();
+    }
+    if (auto known = m_byName.find(name); known != m_byName.end()) {
+        return known->second;
+    }
+    std::string path = files->fullPathForFilename(name);
     if (path.empty()) {
         log("texture not found: %s", name.c_str());
         return nullptr;
     }
+    Texture2D* texture = nullptr;
     if (auto it = m_textures.find(path); it != m_textures.end()) {
-        return it->second.get();
+        texture = it->second.get();
+    } else {
+        Renderer* renderer = Director::getInstance()->getRenderer();
+        TextureHandle handle = renderer ? renderer->loadTexture(path) : TextureHandle();
+        if (!handle.valid()) {
+            return nullptr;
+        }
+        texture = Texture2D::create(path, handle, renderer);
+        m_textures.emplace(path, texture);
     }
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    TextureHandle handle = renderer ? renderer->loadTexture(path) : TextureHandle();
-    if (!handle.valid()) {
-        return nullptr;
-    }
-    Texture2D* texture = Texture2D::create(path, handle, renderer);
-    m_textures.emplace(path, texture);
+    m_byName.emplace(name, texture);
     return texture;
 }
 
@@ -81,6 +92,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second.get() == texture) {
+            m_byName.clear();
             m_textures.erase(it);
             return;
         }
@@ -96,6 +108,7 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second->getReferenceCount() == 1) {
+            m_byName.clear();
             it = m_textures.erase(it);
         } else {
             ++it;
@@ -104,6 +117,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    m_byName.clear();
     m_textures.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/textures/Texture2D.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -11,7 +12,9 @@
 namespace engine {
 
 // Loads each image once and keeps it, keyed by its full path. Names are resolved through
-// FileUtils' search paths. Loads go through the director's renderer.
+// FileUtils' search paths. Loads go through the director's renderer. A name asked for again
+// gives its texture without a new file search (sprites made every frame cost no file-system
+// calls) until the resource root or search paths change or a texture is removed.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -42,6 +45,9 @@ private:
     TextureCache() = default;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+    // The textures addImage gave by the name asked for, valid for one search generation.
+    std::unordered_map<std::string, Texture2D*> m_byName;
+    std::uint64_t m_byNameGeneration = 0;
 };
 
 } // namespace engine

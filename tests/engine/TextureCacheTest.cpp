@@ -79,6 +79,34 @@ TEST_F(TextureCacheTest, LoadsOnceThroughSearchPaths) {
     EXPECT_EQ(cache()->getTextureForKey("board.png"), first);
 }
 
+// A name resolved once is remembered, but only while the search paths it was resolved
+// through stand: a language folder put in front must win from then on.
+TEST_F(TextureCacheTest, ANameFollowsTheSearchPathsWhenTheyChange) {
+    png("game/title.png", 4, 4);
+    png("lang/title.png", 8, 8);
+    FileUtils::getInstance()->addSearchPath("game");
+    Texture2D* plain = cache()->addImage("title.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getPixelsWide(), 4);
+    EXPECT_EQ(cache()->addImage("title.png"), plain);
+
+    FileUtils::getInstance()->addSearchPath("lang", true);
+    Texture2D* localised = cache()->addImage("title.png");
+    ASSERT_NE(localised, nullptr);
+    EXPECT_EQ(localised->getPixelsWide(), 8);
+
+    FileUtils::getInstance()->setSearchPaths({"game"});
+    EXPECT_EQ(cache()->addImage("title.png"), plain);
+    FileUtils::getInstance()->setResourceRoot(file("lang"));
+    EXPECT_EQ(cache()->addImage("title.png"), localised);
+
+    // Removed textures are not handed out again by name.
+    cache()->removeAllTextures();
+    Texture2D* again = cache()->addImage("title.png");
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+    EXPECT_EQ(cache()->getTextureForKey("title.png"), again);
+}
+
 TEST_F(TextureCacheTest, PreloadLoadsEachFileOnceAndLeavesMissingOnesToAddImage) {
     png("a.png", 10, 20);
     png("b.png", 30, 40);
