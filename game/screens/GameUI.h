@@ -21,6 +21,7 @@ class LabelAtlas;
 class Sprite;
 class SpriteBatchNode;
 namespace ui {
+class Button;
 class LoadingBar;
 class Text;
 } // namespace ui
@@ -198,8 +199,19 @@ protected:
     static bool isToolLocked(int tool);
     // Tag, icon, click handler, then the state below.
     void fillToolButton(engine::Node* node, int tool);
+    // The parts of a tool button the bar switches every frame, found once when it is filled
+    // (they stay children of the button as long as the bar lives).
+    struct ToolButtonParts {
+        engine::Node* selected = nullptr;
+        engine::Node* cover = nullptr;
+        engine::Node* lock = nullptr;
+        engine::Node* unlockText = nullptr;
+        engine::Node* countBackground = nullptr;
+        engine::ui::Text* count = nullptr;
+        engine::ui::Button* button = nullptr;
+    };
     // Lock, cover and count of a button as the inventory stands.
-    void applyToolState(engine::Node* node, int tool);
+    void applyToolState(int tool);
     // The first offer of a tool: the lock and cover go, the count grows in.
     void toolOpenAnim(engine::Node* node, float delay);
 
@@ -258,6 +270,7 @@ protected:
     // -- tool bar
     engine::Node* m_toolBar = nullptr;
     std::array<engine::Node*, 6> m_toolPanels{};
+    std::array<ToolButtonParts, 6> m_toolParts{};
     std::array<bool, 6> m_unlocking{};
 
     // -- leaving the level

@@ -27,6 +27,12 @@ void show(engine::Node* root, const char* name, bool visible) {
     }
 }
 
+void show(engine::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
+}
+
 // Touch is switched only on a change: switching registers or drops the button's listener.
 void setTouchable(engine::ui::Button* button, bool touchable) {
     if (button && button->isTouchEnabled() != touchable) {
@@ -111,49 +117,54 @@ void GameUI::fillToolButton(engine::Node* node, int tool) {
     engine::Node* panel = UIUtils::seekNodeByName(node, "BasePanel");
     m_toolPanels[tool] = panel ? panel : node;
     m_toolPanels[tool]->setTag(tool);
-    show(node, "SelectedSprite", false);
-    show(node, "DisableSprite", false);
-    show(node, "LockSprite", false);
-    show(node, named("UnlockText_%d", tool).c_str(), false);
+    ToolButtonParts& parts = m_toolParts[tool];
+    parts.selected = UIUtils::seekNodeByName(node, "SelectedSprite");
+    parts.cover = UIUtils::seekNodeByName(node, "DisableSprite");
+    parts.lock = UIUtils::seekNodeByName(node, "LockSprite");
+    parts.unlockText = UIUtils::seekNodeByName(node, named("UnlockText_%d", tool));
+    parts.countBackground = UIUtils::seekNodeByName(node, "NumBgSprite");
+    parts.count = UIUtils::seekNodeByName<engine::ui::Text>(node, named("NumText_%d", tool));
+    parts.button = UIUtils::seekNodeByName<engine::ui::Button>(node, "ToolButton");
+    show(parts.selected, false);
+    show(parts.cover, false);
+    show(parts.lock, false);
+    show(parts.unlockText, false);
     if (auto* icon = UIUtils::seekNodeByName<engine::Sprite>(node, "ToolSprite")) {
         icon->setTexture(named("image/tool_icon_%d.png", tool));
     }
-    auto* button = UIUtils::seekNodeByName<engine::ui::Button>(node, "ToolButton");
-    if (button) {
+    if (engine::ui::Button* button = parts.button) {
         button->setTag(tool);
         if (m_toolButtonsCallback) {
             button->addClickEventListener(
                 [callback = m_toolButtonsCallback, tool](engine::Ref*) { callback(tool); });
         }
     }
-    applyToolState(node, tool);
+    applyToolState(tool);
 }
 
-void GameUI::applyToolState(engine::Node* node, int tool) {
-    auto* button = UIUtils::seekNodeByName<engine::ui::Button>(node, "ToolButton");
-    auto* number = UIUtils::seekNodeByName<engine::ui::Text>(node, named("NumText_%d", tool));
+void GameUI::applyToolState(int tool) {
+    const ToolButtonParts& parts = m_toolParts[tool];
     if (isToolLocked(tool)) {
-        show(node, "LockSprite", true);
-        show(node, "DisableSprite", true);
-        show(node, named("UnlockText_%d", tool).c_str(), true);
-        show(node, "NumBgSprite", false);
-        if (number) {
-            number->setVisible(false);
-        }
-        setTouchable(button, false);
+        show(parts.lock, true);
+        show(parts.cover, true);
+        show(parts.unlockText, true);
+        show(parts.countBackground, false);
+        show(parts.count, false);
+        setTouchable(parts.button, false);
         return;
     }
     const ToolInfo* info = DataManager::getInstance()->getToolInfo(tool);
     const int held = info ? info->getHoldCount() : 0;
-    show(node, "NumBgSprite", held > 0);
-    if (number) {
-        number->setVisible(held > 0);
-        const std::string count = named("%d", held);
-        if (number->getString() != count) {
-            number->setString(count);
+    show(parts.countBackground, held > 0);
+    if (parts.count) {
+        parts.count->setVisible(held > 0);
+        char count[16];
+        std::snprintf(count, sizeof count, "%d", held);
+        if (parts.count->getString() != count) {
+            parts.count->setString(count);
         }
     }
-    setTouchable(button, true);
+    setTouchable(parts.button, true);
 }
 
 void GameUI::refreshTools() {
@@ -161,14 +172,14 @@ void GameUI::refreshTools() {
         return;
     }
     for (int tool : toolBarOrder()) {
-        engine::Node* node = m_toolBar->getChildByName(named("BTN_TOOL_BG_0%d", tool));
         // A button still in its unlock animation keeps its cover until the animation ends.
-        if (node && !m_unlocking[tool]) {
-            show(node, "SelectedSprite", false);
-            show(node, "DisableSprite", false);
-            show(node, "LockSprite", false);
-            show(node, named("UnlockText_%d", tool).c_str(), false);
-            applyToolState(node, tool);
+        if (m_toolPanels[tool] && !m_unlocking[tool]) {
+            const ToolButtonParts& parts = m_toolParts[tool];
+            show(parts.selected, false);
+            show(parts.cover, false);
+            show(parts.lock, false);
+            show(parts.unlockText, false);
+            applyToolState(tool);
         }
     }
 }
