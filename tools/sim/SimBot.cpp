@@ -49,10 +49,11 @@ double goalOf(const GameBase& base, int cell, int code) {
 }
 
 // Looks one move ahead: the lines the swapped codes make at a and at b.
-void lookAhead(const GameBase& base, const Codes& codes, Exchange& move) {
+void lookAhead(const GameBase& base, const Codes& codes, const MatchRules::CellFlags& matchable,
+               Exchange& move) {
     MatchRules::CellCodes colours{};
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        colours[i] = std::max(0, MatchRules::lineColour(codes[i], base.block(i)->isMatchColor()));
+        colours[i] = std::max(0, MatchRules::lineColour(codes[i], matchable[i]));
     }
     std::array<bool, BOARD_CELLS> cleared{};
     MatchRules::MatchFinder finder;
@@ -79,9 +80,12 @@ void lookAhead(const GameBase& base, const Codes& codes, Exchange& move) {
 std::vector<Exchange> legalExchanges(GameLogic& logic) {
     const GameBase& base = *GameBase::getInstance();
     Codes codes{};
+    // Which cells let their piece line up: read once for every exchange tried.
+    MatchRules::CellFlags matchable{};
     for (int i = 0; i < BOARD_CELLS; ++i) {
         const GemObject* gem = base.gem(i);
         codes[i] = gem && !gem->isEmpty() ? gem->getCode() : 0;
+        matchable[i] = base.block(i)->isMatchColor();
     }
     std::vector<Exchange> moves;
     for (int a = 0; a < BOARD_CELLS; ++a) {
@@ -104,8 +108,9 @@ std::vector<Exchange> legalExchanges(GameLogic& logic) {
                 continue;
             }
             std::swap(codes[a], codes[b]);
-            if (logic.matchColors(a, codes.data()) || logic.matchColors(b, codes.data())) {
-                lookAhead(base, codes, move);
+            if (MatchRules::lineAt(a, codes.data(), matchable) ||
+                MatchRules::lineAt(b, codes.data(), matchable)) {
+                lookAhead(base, codes, matchable, move);
                 moves.push_back(move);
             }
             std::swap(codes[a], codes[b]);

@@ -155,8 +155,9 @@ PlayResult playLevel(const PlaySpec& spec, engine::Node* parent, Replay* replay)
         if (logic.m_state != STATE_PLAYING) {
             continue;
         }
-        // A player moves on a board at rest with the hint showing.
-        if (!logic.hasHelpAnim() || !logic.isInCustomTime()) {
+        // A player moves on a board at rest with the hint showing (rest first: it is the
+        // cheaper test and fails on most frames).
+        if (!logic.isInCustomTime() || !logic.hasHelpAnim()) {
             continue;
         }
         if (hammerWaits) {
