@@ -10,59 +10,6 @@
 
 namespace {
 
-// What a bottom kind or a top kind allows; a predicate holds when both rows allow it.
-struct Allow {
-    bool match, moveIn, moveOut, doorIn, insert;
-};
-
-constexpr Allow kAll{true, true, true, true, true};
-constexpr Allow kNone{false, false, false, false, false};
-
-Allow bottomAllows(int bottom) {
-    switch (bottom) {
-    case BOTTOM_NORMAL:
-    case BOTTOM_ROPE:
-    case BOTTOM_DOOR_IN:
-    case BOTTOM_DOOR_OUT:
-    case BOTTOM_MAGNET:
-    case BOTTOM_DECOR:
-        return kAll;
-    case BOTTOM_COIL_GUN:
-    case BOTTOM_GEM_GUN:
-        return {false, false, true, false, true};
-    default: // holes, dirt sources and unknown kinds take no piece
-        return kNone;
-    }
-}
-
-Allow topAllows(int top) {
-    switch (top) {
-    case TOP_NONE:
-        return kAll;
-    case TOP_LOCK:
-        return {true, true, false, false, true};
-    case TOP_COVER:
-    case TOP_VIRUS:
-        return {false, true, false, false, true};
-    default: // stone, dirt, nest and unknown kinds block everything
-        return kNone;
-    }
-}
-
-// Door and rope edges: `dir` is the edge of the cell the piece crosses.
-bool edgeOpen(int bottom, int param, ROPE_DIR dir) {
-    switch (bottom) {
-    case BOTTOM_ROPE:
-        return (param & dir) == 0;
-    case BOTTOM_DOOR_IN:
-        return dir != ROPE_DOWN;
-    case BOTTOM_DOOR_OUT:
-        return dir != ROPE_UP;
-    default:
-        return true;
-    }
-}
-
 // Frames of the burst a top plays when hit, by top kind.
 int topBurstFrames(int kind) {
     switch (kind) {
@@ -136,34 +83,6 @@ void BlockObject::setIsNewWithGem(bool fixed) {
 }
 
 // -- predicates
-
-bool BlockObject::isMatchColor() const {
-    return bottomAllows(getBottomType()).match && topAllows(getTopType()).match;
-}
-
-bool BlockObject::canMoveIn() const {
-    return bottomAllows(getBottomType()).moveIn && topAllows(getTopType()).moveIn;
-}
-
-bool BlockObject::canMoveOut() const {
-    return bottomAllows(getBottomType()).moveOut && topAllows(getTopType()).moveOut;
-}
-
-bool BlockObject::canDoorMoveIn() const {
-    return bottomAllows(getBottomType()).doorIn && topAllows(getTopType()).doorIn;
-}
-
-bool BlockObject::canInsertGem() const {
-    return bottomAllows(getBottomType()).insert && topAllows(getTopType()).insert;
-}
-
-bool BlockObject::canMoveOutFromDir(ROPE_DIR dir) const {
-    return canMoveOut() && edgeOpen(getBottomType(), getParam(), dir);
-}
-
-bool BlockObject::canMoveInFromDir(ROPE_DIR dir) const {
-    return canMoveIn() && edgeOpen(getBottomType(), getParam(), dir);
-}
 
 // -- set-up and drawing
 

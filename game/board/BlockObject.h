@@ -41,15 +41,16 @@ public:
     // Replaces the whole code without drawing.
     void setCode(int code) { m_code = code; }
 
-    // -- predicates: true when both the bottom kind and the top kind allow it.
-    bool isMatchColor() const;
-    bool canMoveIn() const;
-    bool canMoveOut() const;
-    bool canDoorMoveIn() const;
-    bool canInsertGem() const;
+    // -- predicates: true when both the bottom kind and the top kind allow it. Inline and
+    // table-driven: the fall and match rules ask them for every cell every frame.
+    bool isMatchColor() const { return allows(ALLOW_MATCH); }
+    bool canMoveIn() const { return allows(ALLOW_MOVE_IN); }
+    bool canMoveOut() const { return allows(ALLOW_MOVE_OUT); }
+    bool canDoorMoveIn() const { return allows(ALLOW_DOOR_IN); }
+    bool canInsertGem() const { return allows(ALLOW_INSERT); }
     // `dir` is the edge of this cell that the piece crosses.
-    bool canMoveOutFromDir(ROPE_DIR dir) const;
-    bool canMoveInFromDir(ROPE_DIR dir) const;
+    bool canMoveOutFromDir(ROPE_DIR dir) const { return canMoveOut() && edgeOpen(dir); }
+    bool canMoveInFromDir(ROPE_DIR dir) const { return canMoveIn() && edgeOpen(dir); }
     bool isSpawner() const { return board::isSpawnerBottom(getBottomType()); }
 
     // -- set-up and drawing
@@ -93,6 +94,53 @@ public:
     engine::Node* getOverlay() const { return m_overlay.get(); }
 
 private:
+    enum Allow : unsigned char {
+        ALLOW_MATCH = 1,
+        ALLOW_MOVE_IN = 2,
+        ALLOW_MOVE_OUT = 4,
+        ALLOW_DOOR_IN = 8,
+        ALLOW_INSERT = 16,
+        ALLOW_ALL = 31,
+    };
+    // What each bottom kind and each top kind allows, by the code's 4-bit field; kinds not
+    // listed allow nothing (holes, dirt sources; stones, dirt, nests).
+    static constexpr unsigned char kBottomAllows[16] = {
+        0,                             // none: a hole
+        ALLOW_ALL,                     // normal
+        ALLOW_ALL,                     // rope
+        ALLOW_ALL,                     // door entrance
+        ALLOW_ALL,                     // door exit
+        0,                             // dirt source
+        ALLOW_ALL,                     // magnet
+        ALLOW_MOVE_OUT | ALLOW_INSERT, // coil gun
+        ALLOW_MOVE_OUT | ALLOW_INSERT, // gem gun
+        ALLOW_ALL,                     // decoration
+    };
+    static constexpr unsigned char kTopAllows[16] = {
+        ALLOW_ALL,                                  // none
+        0,                                          // stone
+        0,                                          // dirt
+        ALLOW_MATCH | ALLOW_MOVE_IN | ALLOW_INSERT, // lock
+        ALLOW_MOVE_IN | ALLOW_INSERT,               // cover
+        ALLOW_MOVE_IN | ALLOW_INSERT,               // virus
+    };
+    bool allows(Allow what) const {
+        return (kBottomAllows[getBottomType()] & kTopAllows[getTopType()] & what) != 0;
+    }
+    // Door and rope edges: `dir` is the edge of the cell the piece crosses.
+    bool edgeOpen(ROPE_DIR dir) const {
+        switch (getBottomType()) {
+        case BOTTOM_ROPE:
+            return (getParam() & dir) == 0;
+        case BOTTOM_DOOR_IN:
+            return dir != ROPE_DOWN;
+        case BOTTOM_DOOR_OUT:
+            return dir != ROPE_UP;
+        default:
+            return true;
+        }
+    }
+
     void clearTopSprites();
     void clearMidSprites();
     void clearBottomSprites();
