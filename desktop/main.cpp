@@ -2,6 +2,7 @@
 // map; --level N starts a level at once, --world the map, --gallery the art gallery, --show-window
 // one level window.
 
+#include "desktop/AdPlaceholder.h"
 #include "desktop/Display.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/HostServices.h"
@@ -200,6 +201,8 @@ int main(int argc, char** argv) {
                                                                       : "cannot show the title"),
                         EXIT_USAGE);
         }
+        // Where the phone shows the banner ad, the desktop shows a placeholder.
+        desktop::showBannerPlaceholder();
         // Minimising the window sends the game to the background; restoring brings it back.
         app.setLifecycleHandlers([&game] { game.applicationDidEnterBackground(); },
                                  [&game] { game.applicationWillEnterForeground(); });

@@ -6,8 +6,9 @@
 #include <vector>
 
 // The sharing SDK's native glue, as a stand-in: it opens with the service's application key
-// and records each share menu the game asks for, so a developer (or a test) sees what a player
-// would share. The menu reports success at once.
+// and records each share menu the game asks for, and writes the picture the share would send
+// into the data folder, so a developer (or a test) sees what a player would share. The menu
+// reports success at once.
 namespace TQShareSdk {
 
 using Content = std::map<std::string, std::string>;
@@ -31,6 +32,10 @@ void open(const std::string& appKey, bool useAppTrusteeship);
 bool isOpen();
 void showShareMenu(const std::vector<std::string>* platforms, const Content& content,
                    ResultCallback callback, int lastArgument);
+
+// The file in the data folder that holds the picture of the last share ("image" of its
+// content), written as the share menu opens; its path is logged.
+constexpr const char* kSentPictureName = "shared_picture.png";
 
 // The most recent share menus, oldest first (the last 16 are kept).
 const std::vector<ShareRecord>& sharedContent();

@@ -141,6 +141,7 @@ void Director::reset() {
         scene->release();
     }
     m_runningScene = nullptr;
+    setNotificationNode(nullptr);
     m_ended = false;
     m_paused = false;
     m_eventDispatcher->removeAllEventListeners();
@@ -174,10 +175,23 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::getInstance()->drain();
 }
 
+void Director::setNotificationNode(Node* node) {
+    if (node) {
+        node->retain();
+    }
+    if (m_notificationNode) {
+        m_notificationNode->release();
+    }
+    m_notificationNode = node;
+}
+
 void Director::drawScene() {
     m_renderer->beginFrame(m_clearColor);
     if (m_runningScene) {
         m_runningScene->visit(*m_renderer, AffineTransform::IDENTITY, 255);
+    }
+    if (m_notificationNode) {
+        m_notificationNode->visit(*m_renderer, AffineTransform::IDENTITY, 255);
     }
     m_renderer->endFrame();
 }

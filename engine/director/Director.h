@@ -10,6 +10,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -61,6 +62,10 @@ public:
     // The host installs its renderer before loading any texture; the default is headless.
     void setRenderer(std::unique_ptr<Renderer> renderer);
     void setClearColor(const Color4B& color) { m_clearColor = color; }
+    // A node drawn over every scene, after it (a host's overlay: the desktop's stand-in ad
+    // banner). Retained; null removes it. It takes no touches and runs no actions.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return m_notificationNode; }
     // A headless run nobody looks at (the simulator) skips walking the tree to draw it; the
     // frame's actions and updates run the same.
     void setDrawsFrames(bool draws) { m_drawsFrames = draws; }
@@ -68,7 +73,8 @@ public:
     double getTotalTime() const { return m_totalTime; }
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
-    // Drops every scene and pending change; used by tests between cases.
+    // Drops every scene, pending change and the notification node; used by tests between
+    // cases.
     void reset();
 
 private:
@@ -87,7 +93,8 @@ private:
 
     std::vector<Scene*> m_sceneStack; // retained
     Scene* m_runningScene = nullptr;
-    Scene* m_nextScene = nullptr; // retained while pending
+    Scene* m_nextScene = nullptr;       // retained while pending
+    Node* m_notificationNode = nullptr; // retained
     PendingChange m_pending = PendingChange::NONE;
     bool m_drawsFrames = true;
 

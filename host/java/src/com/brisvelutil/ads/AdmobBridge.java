@@ -3,9 +3,14 @@ package com.brisvelutil.ads;
 import com.brisvelutil.nativebridge.HostFault;
 import com.brisvelutil.nativebridge.HostLog;
 
-/** The first ad network, as a desktop stand-in: the banner is only logged, full-screen ads are refused. */
+/**
+ * The first ad network, as a desktop stand-in: the banner is logged and remembered, so the
+ * desktop host draws a placeholder where the phone shows the banner; full-screen ads are
+ * refused.
+ */
 public final class AdmobBridge {
     private static boolean initialized;
+    private static volatile String bannerPosition = "";
 
     private AdmobBridge() {}
 
@@ -20,6 +25,14 @@ public final class AdmobBridge {
     public static void showBanner(String position, String unused) {
         HostFault.check("AdmobBridge.showBanner", position, unused);
         HostLog.info("AdmobBridge: banner at " + position + (initialized ? "" : " (not initialised)"));
+        if (initialized) {
+            bannerPosition = position.equals("TOP") ? "TOP" : "BOTTOM";
+        }
+    }
+
+    /** Where the banner shows: "BOTTOM", "TOP", or "" while none was asked for (desktop host). */
+    public static String shownBanner() {
+        return bannerPosition;
     }
 
     public static boolean showFullscreenAd() {
