@@ -1,6 +1,7 @@
 #include "Classes/NativeBridge/TQShare.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/platform/FileUtils.h"
 
 #include <cstdio>
@@ -18,9 +19,10 @@ struct SdkState {
     std::vector<ShareRecord> shares;
 };
 
+engine::Singleton<SdkState> s_state;
+
 SdkState& state() {
-    static SdkState instance;
-    return instance;
+    return *s_state.get([] { return new SdkState(); }, [](SdkState* state) { delete state; });
 }
 
 // Writes the picture a share sends into the data folder, so a developer sees it. One file,

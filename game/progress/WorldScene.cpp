@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singletons.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -60,9 +61,12 @@ std::string mapImageName(int run, int picture) {
 
 } // namespace
 
+namespace {
+engine::Singleton<WorldLinks> s_links;
+} // namespace
+
 WorldLinks& WorldScene::links() {
-    static WorldLinks links;
-    return links;
+    return *s_links.get([] { return new WorldLinks(); }, [](WorldLinks* links) { delete links; });
 }
 
 WorldScene* WorldScene::create(int focusLevel) {

@@ -44,7 +44,6 @@ protected:
         EnergyManager::getInstance()->setLastRecoveryTime(static_cast<std::int32_t>(kNow));
         TQWorldScene::isFirstIn = false;
         WorldLinks& links = WorldScene::links();
-        links = {};
         links.openLevelStart = [this](std::function<void()> start) {
             m_startWindows.push_back(DataManager::getInstance()->getCurrentStage());
             m_start = std::move(start);
@@ -54,7 +53,6 @@ protected:
         links.takeAutoNext = [this] { return std::exchange(m_autoNext, false); };
     }
     void TearDown() override {
-        WorldScene::links() = {};
         TQWorldScene::isFirstIn = true;
         engine::setClock(nullptr);
         WindowFixture::TearDown();
