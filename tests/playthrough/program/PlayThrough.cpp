@@ -20,7 +20,7 @@
 #include "game/screens/GameScene.h"
 #include "game/screens/GameStartShow.h"
 #include "game/screens/GameWin.h"
-#include "tools/sim/SimBot.h"
+#include "tools/sim/SimTurn.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,37 +62,6 @@ void tap(const engine::Node* node) {
 engine::ui::Button* pressable(engine::Node* root, const char* name) {
     auto* button = root ? UIUtils::seekNodeByName<engine::ui::Button>(root, name) : nullptr;
     return button && button->isVisibleInTree() && button->isTouchEnabled() ? button : nullptr;
-}
-
-// The simulator's bot at its best: the tutorial's moves, then the most valuable exchange on a
-// board at rest with the hint showing.
-void botMove(GameLogic& logic, std::mt19937& rng) {
-    if (logic.m_endOfferOpen) {
-        logic.onGameEndLose();
-        return;
-    }
-    if (logic.m_guideActive) {
-        if (board::isCell(logic.m_guideCell) && logic.m_guideTarget > 0 &&
-            board::isCell(logic.m_guideTarget)) {
-            logic.mTouchBegan(ReplayPlayer::touchPoint(logic.m_guideCell));
-            logic.mTouchMoved(ReplayPlayer::touchPoint(logic.m_guideTarget));
-            logic.mTouchEnded(ReplayPlayer::touchPoint(logic.m_guideTarget));
-        } else {
-            logic.answerGuideTip();
-        }
-        return;
-    }
-    if (logic.m_state != STATE_PLAYING || !logic.hasHelpAnim() || !logic.isInCustomTime()) {
-        return;
-    }
-    const std::vector<sim::Exchange> choices = sim::legalExchanges(logic);
-    const int pick = sim::pickExchange(choices, 0.0, rng);
-    if (pick >= 0) {
-        const sim::Exchange& move = choices[static_cast<std::size_t>(pick)];
-        logic.mTouchBegan(ReplayPlayer::touchPoint(move.a));
-        logic.mTouchMoved(ReplayPlayer::touchPoint(move.b));
-        logic.mTouchEnded(ReplayPlayer::touchPoint(move.b));
-    }
 }
 
 } // namespace
@@ -217,7 +186,7 @@ bool PlayThrough::playLevelOne(const Replay& replay, Replay* record) {
             return true;
         }
         if (record) {
-            botMove(logic, botRandom);
+            sim::botTurn(logic, 0.0, botRandom);
         } else {
             while (next < replay.inputs.size() && replay.inputs[next].frame <= logic.m_frame) {
                 ReplayPlayer::deliver(logic, replay.inputs[next].event);
