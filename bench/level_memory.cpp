@@ -26,8 +26,6 @@
 #include "game/screens/PlaySession.h"
 #include "tools/sim/SimTurn.h"
 
-#include <SDL.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -221,7 +219,6 @@ int main(int argc, char** argv) {
                     atTen, args.levels, atLast, atLast - atTen, peakMegabytes());
     }
     window.close();
-    SDL_Quit();
     std::filesystem::remove_all(dataDir);
     return 0;
 }
