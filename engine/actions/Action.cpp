@@ -81,6 +81,14 @@ void RepeatForever::stop() {
 
 float RepeatForever::step(float dt) {
     float left = m_inner->step(dt);
+    if (!m_inner->isDone()) {
+        return 0.0f;
+    }
+    restart(left);
+    return 0.0f;
+}
+
+void RepeatForever::restart(float left) {
     // Restart as many times as this frame covers; a zero-length inner action restarts once.
     for (int restarts = 0; m_target && m_inner->isDone() && restarts < 64; ++restarts) {
         m_inner->startWithTarget(m_target);
@@ -89,7 +97,6 @@ float RepeatForever::step(float dt) {
         }
         left = m_inner->step(left);
     }
-    return 0.0f;
 }
 
 } // namespace engine

@@ -15,7 +15,8 @@ public:
 
     virtual void startWithTarget(Node* target);
     virtual void stop();
-    virtual bool isDone() const { return m_done; }
+    // Never true for actions that run for ever.
+    bool isDone() const { return m_done; }
     // Advances by dt; returns the unused remainder (0 while still running).
     virtual float step(float dt) = 0;
     // Applies progress t (0..1) for interval actions; instant actions apply themselves.
@@ -72,11 +73,11 @@ public:
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    bool isDone() const override { return false; }
     float step(float dt) override;
     ActionInterval* getInnerAction() const { return m_inner; }
 
 private:
+    void restart(float left);
     ActionInterval* m_inner = nullptr;
 };
 

@@ -22,17 +22,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     target->retain();
     action->startWithTarget(target);
     TargetActions& actions = m_targets.obtain(target);
-    if (!actions.target) {
-        actions.target = target;
-        // Nodes mostly run a few actions: one allocation, not one per doubling.
-        actions.actions.reserve(4);
-    }
+    actions.target = target;
     ++m_running;
     if (m_updating) {
-        actions.pending.push_back(Entry{action, target, paused, false});
+        actions.pending.push_back(Entry{action, paused, false});
         settle(actions);
     } else {
-        actions.actions.push_back(Entry{action, target, paused, false});
+        actions.actions.push_back(Entry{action, paused, false});
     }
 }
 
@@ -64,14 +60,15 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!actions) {
         return;
     }
-    for (auto* list : {&actions->actions, &actions->pending}) {
-        for (Entry& entry : *list) {
-            if (!entry.removed && entry.action->getTag() == tag) {
-                markRemoved(entry);
-                settle(*actions);
-                return;
-            }
+    bool found = false;
+    forEachEntry(*actions, [&](Entry& entry) {
+        if (!found && !entry.removed && entry.action->getTag() == tag) {
+            markRemoved(entry);
+            found = true;
         }
+    });
+    if (found) {
+        settle(*actions);
     }
 }
 
@@ -102,11 +99,14 @@ void ActionManager::removeAllActions() {
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (const TargetActions* actions = actionsOf(target)) {
-        for (const auto* list : {&actions->actions, &actions->pending}) {
-            for (const Entry& entry : *list) {
-                if (!entry.removed && entry.action->getTag() == tag) {
-                    return entry.action;
-                }
+        for (const Entry& entry : actions->actions) {
+            if (!entry.removed && entry.action->getTag() == tag) {
+                return entry.action;
+            }
+        }
+        for (const Entry& entry : actions->pending) {
+            if (!entry.removed && entry.action->getTag() == tag) {
+                return entry.action;
             }
         }
     }
@@ -116,10 +116,11 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     std::size_t count = 0;
     if (const TargetActions* actions = actionsOf(target)) {
-        for (const auto* list : {&actions->actions, &actions->pending}) {
-            for (const Entry& entry : *list) {
-                count += entry.removed ? 0 : 1;
-            }
+        for (const Entry& entry : actions->actions) {
+            count += entry.removed ? 0 : 1;
+        }
+        for (const Entry& entry : actions->pending) {
+            count += entry.removed ? 0 : 1;
         }
     }
     return count;
@@ -141,28 +142,36 @@ void ActionManager::update(float dt) {
     m_updating = true;
     // A target's running entries do not move until the frame ends: additions wait in
     // `pending` and removals only mark.
-    m_targets.forEachInOrder([&](TargetActions& actions) {
-        const std::size_t count = actions.actions.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Entry& entry = actions.actions[i];
-            if (entry.removed || entry.paused) {
-                continue;
+    m_targets.forEachInOrder(
+        [&](TargetActions& actions) {
+            const std::size_t count = actions.actions.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                Entry& entry = actions.actions[i];
+                if (entry.removed || entry.paused) {
+                    continue;
+                }
+                Action* action = entry.action;
+                action->step(dt);
+                // The step may have removed this entry (a call-back stopping its own action).
+                if (!entry.removed && action->isDone()) {
+                    markRemoved(entry);
+                }
+                if (entry.removed) {
+                    settle(actions);
+                }
             }
-            Action* action = entry.action;
-            action->step(dt);
-            // The step may have removed this entry (a call-back stopping its own action).
-            if (!entry.removed && action->isDone()) {
-                markRemoved(entry);
+        },
+        [](TargetActions& later) {
+            // The frame is bound by memory: ask for a later target's node and actions early.
+            __builtin_prefetch(later.target);
+            for (const Entry& entry : later.actions) {
+                __builtin_prefetch(entry.action);
             }
-            if (entry.removed) {
-                settle(actions);
-            }
-        }
-    });
+        });
     m_updating = false;
     std::vector<Node*> touched;
     touched.swap(m_touched);
-    std::vector<Entry> released;
+    std::vector<Released> released;
     for (Node* target : touched) {
         tidy(*actionsOf(target), released);
     }
@@ -177,19 +186,19 @@ void ActionManager::settle(TargetActions& actions) {
         }
         return;
     }
-    std::vector<Entry> released;
+    std::vector<Released> released;
     tidy(actions, released);
     release(released);
 }
 
-void ActionManager::tidy(TargetActions& actions, std::vector<Entry>& released) {
-    auto takeRemoved = [&released](const Entry& entry) {
+void ActionManager::tidy(TargetActions& actions, std::vector<Released>& released) {
+    auto takeRemoved = [&](const Entry& entry) {
         if (entry.removed) {
-            released.push_back(entry);
+            released.push_back(Released{entry.action, actions.target});
         }
         return entry.removed;
     };
-    std::erase_if(actions.actions, takeRemoved);
+    actions.actions.eraseIf(takeRemoved);
     for (const Entry& entry : actions.pending) {
         if (!takeRemoved(entry)) {
             actions.actions.push_back(entry);
@@ -202,9 +211,9 @@ void ActionManager::tidy(TargetActions& actions, std::vector<Entry>& released) {
     }
 }
 
-void ActionManager::release(std::vector<Entry>& released) {
+void ActionManager::release(std::vector<Released>& released) {
     // After the lists are whole: releasing may delete a node whose clean-up calls back in here.
-    for (Entry& entry : released) {
+    for (Released& entry : released) {
         entry.action->release();
         entry.target->release();
     }

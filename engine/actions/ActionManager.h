@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/SmallVector.h"
 #include "engine/base/TargetTable.h"
 
 #include <cstddef>
@@ -36,22 +37,27 @@ public:
 private:
     struct Entry {
         Action* action;
-        Node* target; // retained with the action
         bool paused;
         bool removed;
     };
+    // An action taken out, with the target it retained.
+    struct Released {
+        Action* action;
+        Node* target;
+    };
     struct TargetActions {
         Node* target = nullptr;
-        std::vector<Entry> actions;
-        std::vector<Entry> pending; // added during the running frame
-        bool touched = false;       // listed in m_touched
+        SmallVector<Entry, 4> actions; // most nodes run a few: kept in the record itself
+        std::vector<Entry> pending;    // added during the running frame
+        bool touched = false;          // listed in m_touched
     };
     // Visits a target's running and pending entries alike.
     template <class Fn> static void forEachEntry(TargetActions& actions, Fn fn) {
-        for (auto* list : {&actions.actions, &actions.pending}) {
-            for (Entry& entry : *list) {
-                fn(entry);
-            }
+        for (Entry& entry : actions.actions) {
+            fn(entry);
+        }
+        for (Entry& entry : actions.pending) {
+            fn(entry);
         }
     }
     TargetActions* actionsOf(const Node* target) const;
@@ -59,8 +65,8 @@ private:
     // Frees the target's removed entries now, or after the frame when one is running.
     void settle(TargetActions& actions);
     // Takes removed entries out (into `released`) and merges pending ones.
-    void tidy(TargetActions& actions, std::vector<Entry>& released);
-    static void release(std::vector<Entry>& released);
+    void tidy(TargetActions& actions, std::vector<Released>& released);
+    static void release(std::vector<Released>& released);
 
     TargetTable<Node*, TargetActions> m_targets;
     std::vector<Node*> m_touched; // targets to tidy after the frame

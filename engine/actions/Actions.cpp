@@ -13,9 +13,11 @@ float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
+// Rounds half away from zero, as std::lround does, without the library call: v + 0.5 is exact
+// in double for any float in range.
 std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
-    float v = lerp(a, b, t);
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    double v = std::clamp(static_cast<double>(lerp(a, b, t)), 0.0, 255.0);
+    return static_cast<std::uint8_t>(v + 0.5);
 }
 
 template <class T, class... Args> T* make(Args&&... args) {

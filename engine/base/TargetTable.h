@@ -1,17 +1,20 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
 // A value per target (the actions or timers of one node), found by target in O(1) and visited
 // in the order the targets were first added. A target erased and added again goes last.
 //
-// Values lie side by side in visiting order, so a frame over many targets reads memory in
-// sequence. A value keeps its address while a visit runs; outside visits, `erase` may move the
-// others (so hold targets, not values, across calls that erase).
+// Values lie side by side in visiting order, in fixed blocks, so a frame over many targets
+// reads memory in sequence and steps through it with a pointer. A value keeps its address
+// while a visit runs; outside visits, `erase` may move the others (so hold targets, not
+// values, across calls that erase).
 template <class Target, class Value> class TargetTable {
 public:
     Value* find(const Target& target) {
@@ -27,7 +30,13 @@ public:
     Value& obtain(const Target& target) {
         auto [it, added] = m_index.try_emplace(target, nullptr);
         if (added) {
-            it->second = &m_slots.emplace_back(Slot{target, true, Value{}});
+            if (m_used == m_blocks.size() * BLOCK) {
+                m_blocks.push_back(std::make_unique<Block>());
+            }
+            Slot& slot = slotAt(m_used++);
+            slot.target = target;
+            slot.live = true;
+            it->second = &slot;
         }
         return it->second->value;
     }
@@ -49,19 +58,31 @@ public:
 
     void clear() {
         m_index.clear();
-        m_slots.clear();
+        m_blocks.clear();
+        m_used = 0;
         m_holes = 0;
     }
 
     std::size_t size() const { return m_index.size(); }
 
     // Visits the values in order. Targets added meanwhile are visited at the end; targets
-    // erased meanwhile are skipped.
+    // erased meanwhile are skipped. `ahead` is shown the value a few places later first (live
+    // or not), so the visit can fetch what it will need from memory in advance.
     template <class Fn> void forEachInOrder(Fn fn) {
+        forEachInOrder(fn, [](Value&) {});
+    }
+    template <class Fn, class Ahead> void forEachInOrder(Fn fn, Ahead ahead) {
         ++m_visits;
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            if (Slot& slot = m_slots[i]; slot.live) {
-                fn(slot.value);
+        // `m_used` is read again after every call: the visit may add targets.
+        for (std::size_t first = 0; first < m_used; first += BLOCK) {
+            Slot* slots = m_blocks[first / BLOCK]->slots;
+            for (std::size_t i = 0; i < BLOCK && first + i < m_used; ++i) {
+                if (first + i + LOOK_AHEAD < m_used) {
+                    ahead(slotAt(first + i + LOOK_AHEAD).value);
+                }
+                if (slots[i].live) {
+                    fn(slots[i].value);
+                }
             }
         }
         if (--m_visits == 0) {
@@ -71,29 +92,50 @@ public:
 
 private:
     struct Slot {
-        Target target;
-        bool live;
-        Value value;
+        Target target{};
+        bool live = false;
+        Value value{};
+    };
+    static constexpr std::size_t BLOCK = 64;
+    static constexpr std::size_t LOOK_AHEAD = 3;
+    struct Block {
+        Slot slots[BLOCK];
     };
 
-    // Packs the live values once holes are half the slots, so packing costs O(1) an erase.
+    Slot& slotAt(std::size_t i) { return m_blocks[i / BLOCK]->slots[i % BLOCK]; }
+
+    // Packs the live values to the front once holes are half the slots, so packing costs
+    // O(1) an erase; blocks no longer used are freed.
     void sweepIfHoley() {
-        if (m_holes * 2 <= m_slots.size()) {
+        if (m_holes * 2 <= m_used) {
             return;
         }
-        std::deque<Slot> packed;
-        for (Slot& slot : m_slots) {
-            if (slot.live) {
-                m_index[slot.target] = &packed.emplace_back(std::move(slot));
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_used; ++i) {
+            Slot& slot = slotAt(i);
+            if (!slot.live) {
+                continue;
             }
+            if (kept != i) {
+                Slot& to = slotAt(kept);
+                to.target = slot.target;
+                to.live = true;
+                to.value = std::move(slot.value);
+                slot.live = false;
+                slot.value = Value{};
+                m_index[to.target] = &to;
+            }
+            ++kept;
         }
-        m_slots.swap(packed);
+        m_used = kept;
         m_holes = 0;
+        m_blocks.resize(std::min(m_blocks.size(), (kept + BLOCK - 1) / BLOCK));
     }
 
     std::unordered_map<Target, Slot*> m_index;
-    std::deque<Slot> m_slots; // in visiting order; erased ones are holes until packed
-    std::size_t m_holes = 0;
+    std::vector<std::unique_ptr<Block>> m_blocks; // slots in visiting order, BLOCK a block
+    std::size_t m_used = 0;                       // slots handed out, erased ones included
+    std::size_t m_holes = 0;                      // erased slots among them
     int m_visits = 0;
 };
 

@@ -57,8 +57,9 @@ public:
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
 
-    // -- geometry
-    virtual void setPosition(const Vec2& position) { m_position = position; }
+    // -- geometry. Plain setters (actions call them every frame); subclasses that must react
+    // to a change use the on...Changed hooks.
+    void setPosition(const Vec2& position) { m_position = position; }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return m_position; }
     void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
@@ -73,29 +74,29 @@ public:
     void setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }
     bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchor; }
 
-    virtual void setScale(float scale) { m_scaleX = m_scaleY = scale; }
+    void setScale(float scale) { m_scaleX = m_scaleY = scale; }
     void setScale(float sx, float sy) {
         setScaleX(sx);
         setScaleY(sy);
     }
-    virtual void setScaleX(float sx) { m_scaleX = sx; }
-    virtual void setScaleY(float sy) { m_scaleY = sy; }
+    void setScaleX(float sx) { m_scaleX = sx; }
+    void setScaleY(float sy) { m_scaleY = sy; }
     // The x scale; meaningful as "the" scale when both are equal.
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
     // Rotation in degrees, clockwise.
-    virtual void setRotation(float degrees) { m_rotation = degrees; }
+    void setRotation(float degrees) { m_rotation = degrees; }
     float getRotation() const { return m_rotation; }
 
     virtual void setVisible(bool visible) { m_visible = visible; }
     bool isVisible() const { return m_visible; }
 
     // -- colour and opacity; with cascading on, children multiply in this node's values.
-    virtual void setOpacity(std::uint8_t opacity);
+    void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return m_opacity; }
     std::uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
-    virtual void setColor(const Color3B& color);
+    void setColor(const Color3B& color);
     const Color3B& getColor() const { return m_color; }
     const Color3B& getDisplayedColor() const { return m_displayedColor; }
     void setCascadeOpacityEnabled(bool enabled);

@@ -279,9 +279,17 @@ void Scheduler::performFunctionInMainThread(std::function<void()> function) {
     m_mainThreadFunctions.push_back(std::move(function));
 }
 
-void Scheduler::runTimer(TimerEntry& timer, double dt) {
+inline void Scheduler::runTimer(TimerEntry& timer, double dt) {
     timer.elapsed += dt;
     timer.sinceLast += dt;
+    // Most frames a repeating timer is not due: no call.
+    if (timer.delayDone && timer.interval > 0.0 && timer.elapsed + TIME_EPSILON < timer.interval) {
+        return;
+    }
+    fireTimer(timer);
+}
+
+void Scheduler::fireTimer(TimerEntry& timer) {
     if (!timer.delayDone) {
         if (timer.elapsed + TIME_EPSILON < timer.delay) {
             return;

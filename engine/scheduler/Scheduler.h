@@ -108,6 +108,8 @@ private:
     void placeUpdate(UpdateList::iterator entry);
     void setTargetPaused(void* target, bool paused);
     void runTimer(TimerEntry& timer, double dt);
+    // The part of a run past the time check: the call-backs due and the repeat count.
+    void fireTimer(TimerEntry& timer);
 
     // Per-frame updates by priority; the index finds a target's live entry.
     std::map<int, UpdateList> m_updates;

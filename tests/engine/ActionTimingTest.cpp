@@ -187,6 +187,59 @@ TEST_F(ActionTimingTest, TargetsStepInTheOrderFirstGivenAnActionTheirActionsInOr
     EXPECT_EQ(calls, (std::vector<std::string>{"first.a", "first.b", "second.a"}));
 }
 
+// More actions than a node keeps beside its record, one stopped in the middle and more added
+// from a call-back: the rest keep their order, the added ones run from the next frame.
+TEST_F(ActionTimingTest, ManyActionsOnOneNodeKeepTheirOrderThroughRemovalAndAddition) {
+    Node* node = addNode();
+    std::vector<std::string> calls;
+    auto record = [&calls](std::string name) {
+        return RepeatForever::create(Sequence::create(
+            CallFunc::create([&calls, name] { calls.push_back(name); }), DelayTime::create(1)));
+    };
+    for (int i = 0; i < 7; ++i) {
+        Action* action = node->runAction(record("a" + std::to_string(i)));
+        action->setTag(i);
+    }
+    node->runAction(CallFunc::create([&] {
+        node->stopActionByTag(3);
+        node->runAction(record("late"));
+    }));
+    step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "a2", "a3", "a4", "a5", "a6"}));
+    calls.clear();
+    step(59); // "late" starts in the first of these frames; the others repeat in the last
+    EXPECT_EQ(calls, (std::vector<std::string>{"late", "a0", "a1", "a2", "a4", "a5", "a6"}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 7u);
+}
+
+// Enough nodes to fill several blocks of the per-target table; most stop (the table packs its
+// holes), then a stopped node starts again: it now steps last.
+TEST_F(ActionTimingTest, TargetOrderHoldsWhenMostNodesStopAndOneStartsAgain) {
+    std::vector<Node*> nodes;
+    std::vector<int> calls;
+    auto record = [&calls](int index) {
+        return RepeatForever::create(Sequence::create(
+            CallFunc::create([&calls, index] { calls.push_back(index); }), DelayTime::create(1)));
+    };
+    for (int i = 0; i < 200; ++i) {
+        nodes.push_back(addNode());
+        nodes.back()->runAction(record(i));
+    }
+    for (int i = 0; i < 200; ++i) {
+        if (i % 10 != 0) {
+            nodes[i]->stopAllActions();
+        }
+    }
+    nodes[5]->runAction(record(5));
+    step();
+    std::vector<int> expected;
+    for (int i = 0; i < 200; i += 10) {
+        expected.push_back(i);
+    }
+    expected.push_back(5);
+    EXPECT_EQ(calls, expected);
+}
+
 TEST_F(ActionTimingTest, CallBackStoppingAnotherNodeStopsItInTheSameFrame) {
     Node* stopper = addNode();
     Node* other = addNode();
