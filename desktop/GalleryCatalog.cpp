@@ -2,7 +2,6 @@
 
 #include "engine/textures/Plist.h"
 #include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/TextureCache.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,8 +101,6 @@ std::vector<GallerySection> collectGallery(const std::string& root) {
     }
     std::sort(plists.begin(), plists.end(), naturalLess);
     std::sort(images.begin(), images.end(), naturalLess);
-    // Every picture is shown (the sheets' own through their frames): decoded at once.
-    engine::TextureCache::getInstance()->preloadImages(images);
 
     std::vector<GallerySection> sections;
     std::set<std::string> sheetTextures;

@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Plist.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,18 @@ protected:
         engine::FileUtils::getInstance()->setResourceRoot(m_previousRoot);
         SceneFixture::TearDown();
     }
+    // Every picture built sits in a row that reaches into the view below the header.
+    static void expectOnlyRowsInView(desktop::GalleryScene* gallery) {
+        const float viewHeight =
+            gallery->getContentSize().height - desktop::GalleryScene::HEADER_HEIGHT;
+        ASSERT_FALSE(gallery->getPictureNodes().empty());
+        for (engine::Node* picture : gallery->getPictureNodes()) {
+            engine::Node* content = picture->getParent()->getParent();
+            float y = content->getPositionY() + picture->getPositionY();
+            EXPECT_GT(y, -desktop::GalleryScene::CELL_HEIGHT);
+            EXPECT_LT(y, viewHeight + desktop::GalleryScene::CELL_HEIGHT);
+        }
+    }
     std::string m_previousRoot;
 };
 
@@ -67,11 +80,49 @@ TEST_F(GalleryTest, ShowsEverySheetFrameAndNoSheetTextureAsAPicture) {
     EXPECT_EQ(shownFrames, expected);
     EXPECT_FALSE(shownPictures.empty());
     EXPECT_EQ(shownPictures.count("plist/Gems.png"), 0u);
-    EXPECT_EQ(gallery->getPictureNodes().size(), gallery->getItemCount());
-    // Each item got a real picture.
-    for (engine::Node* node : gallery->getPictureNodes()) {
-        EXPECT_NE(dynamic_cast<engine::Sprite*>(node), nullptr);
+}
+
+// Only the rows in view are built; scrolling through the whole grid a screen at a time shows
+// every item once its row is in view, each with a real picture.
+TEST_F(GalleryTest, BuildsTheRowsInViewAndScrollingShowsEveryItem) {
+    desktop::GalleryScene* gallery = desktop::GalleryScene::create(M3_ASSET_DIR);
+    ASSERT_NE(gallery, nullptr);
+    const float viewHeight =
+        gallery->getContentSize().height - desktop::GalleryScene::HEADER_HEIGHT;
+    std::set<const desktop::GalleryItem*> seen;
+    for (float scroll = 0;; scroll += viewHeight * 0.5f) {
+        gallery->scrollBy(scroll - gallery->getScroll());
+        SCOPED_TRACE(gallery->getScroll());
+        expectOnlyRowsInView(gallery);
+        ASSERT_EQ(gallery->getPictureNodes().size(), gallery->getShownItems().size());
+        EXPECT_LT(gallery->getShownItems().size(), gallery->getItemCount());
+        for (std::size_t i = 0; i < gallery->getShownItems().size(); ++i) {
+            seen.insert(gallery->getShownItems()[i]);
+            EXPECT_NE(dynamic_cast<engine::Sprite*>(gallery->getPictureNodes()[i]), nullptr)
+                << gallery->getShownItems()[i]->label;
+        }
+        if (gallery->getScroll() >= gallery->getMaxScroll()) {
+            break;
+        }
     }
+    EXPECT_EQ(seen.size(), gallery->getItemCount());
+}
+
+// A stand-alone picture is loaded while its row is in view and let go once it is scrolled away.
+TEST_F(GalleryTest, PicturesScrolledAwayAreLetGo) {
+    desktop::GalleryScene* gallery = desktop::GalleryScene::create(M3_ASSET_DIR);
+    ASSERT_NE(gallery, nullptr);
+    const desktop::GalleryItem* last = &gallery->getSections().back().items.back();
+    ASSERT_FALSE(last->picture.empty()) << "the folders' pictures come after the sheets";
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    EXPECT_EQ(cache->getTextureForKey(last->picture), nullptr);
+    gallery->retain(); // over the frame below
+    gallery->scrollBy(1e9f);
+    EXPECT_NE(cache->getTextureForKey(last->picture), nullptr);
+    step(); // what the last rows were built with is let go at the frame's end
+    gallery->scrollBy(-1e9f);
+    EXPECT_EQ(cache->getTextureForKey(last->picture), nullptr);
+    gallery->release();
 }
 
 TEST_F(GalleryTest, PicturesFitTheirCellsAndScrollingStopsAtTheEnds) {
@@ -148,7 +199,7 @@ TEST_F(GalleryTest, LaysOutAgainForEveryNewDesignSize) {
                         height);
         EXPECT_FLOAT_EQ(gallery->getMaxScroll(), tallScroll + 1280 - height);
         EXPECT_FLOAT_EQ(gallery->getScroll(), 300) << "the rows in view stay in view";
-        EXPECT_EQ(gallery->getPictureNodes().size(), gallery->getItemCount());
+        expectOnlyRowsInView(gallery);
     }
     director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::EXACT_FIT);
 }
