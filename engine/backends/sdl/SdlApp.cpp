@@ -88,6 +88,12 @@ SdlApp::OpenResult SdlApp::open(const WindowOptions& options, std::string& error
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     }
     if (!m_sdlRenderer) {
+        // The software renderer draws into the window's own framebuffer. Left to itself SDL
+        // may back that framebuffer with a hidden accelerated renderer, which on a machine
+        // without a GPU loads and starts the GL rasteriser: a tenth of a second or more
+        // before the first frame, for nothing. An SDL_FRAMEBUFFER_ACCELERATION set in the
+        // environment still wins.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!m_sdlRenderer) {
