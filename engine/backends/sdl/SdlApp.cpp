@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace engine::sdl {
 
@@ -20,6 +21,24 @@ namespace {
 bool envSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// Whether the machine has a GPU the accelerated renderer could use. Without one (no render
+// node), SDL's accelerated renderer is GL drawn by the CPU: it takes 100-250 ms to start (it
+// loads and starts the GL rasteriser) and some 80 MB more memory than the software renderer
+// with our compositor, which draws the same pictures.
+bool gpuPresent() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 bool isBackKey(SDL_Keycode key) {
@@ -84,7 +103,7 @@ SdlApp::OpenResult SdlApp::open(const WindowOptions& options, std::string& error
         return OpenResult::FAILED;
     }
     SDL_SetWindowMinimumSize(m_window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
-    if (!options.softwareRenderer) {
+    if (!options.softwareRenderer && gpuPresent()) {
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     }
     if (!m_sdlRenderer) {

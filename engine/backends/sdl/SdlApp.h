@@ -20,7 +20,9 @@ public:
         int width = 0;
         int height = 0;
         bool resizable = true;
-        bool softwareRenderer = false; // else SDL picks, software as the last resort
+        // Else SDL picks when the machine has a GPU, software as the last resort; without a GPU
+        // the software renderer in any case.
+        bool softwareRenderer = false;
         // How frames are drawn (AUTO: our compositor on the software renderer).
         SdlRenderer::Mode drawing = SdlRenderer::Mode::AUTO;
         bool hidden = false;
