@@ -1,5 +1,5 @@
 if(TARGET engine_sdl)
-    m3_benchmark(bench_level ${CMAKE_CURRENT_SOURCE_DIR}/level_bench.cpp game engine_sdl)
+    m3_benchmark(bench_level ${CMAKE_CURRENT_SOURCE_DIR}/desktop_level_bench.cpp game engine_sdl)
     if(TARGET m3_assets)
         add_dependencies(bench_level m3_assets)
     endif()
