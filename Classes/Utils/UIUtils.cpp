@@ -14,6 +14,26 @@
 
 using engine::Node;
 
+engine::ui::Button* UIUtils::bindButton(Node* root, const std::string& name,
+                                        std::function<void(engine::Ref* sender)> onClick) {
+    auto* button = seekNodeByName<engine::ui::Button>(root, name);
+    if (button) {
+        button->setTouchEnabled(true);
+        button->addClickEventListener(std::move(onClick));
+    }
+    return button;
+}
+
+void UIUtils::styleText(engine::ui::Text* text, const engine::Color4B& color,
+                        const engine::Color4B& outline, int outlineSize, float spacing) {
+    if (!text) {
+        return;
+    }
+    text->setTextColor(color);
+    text->enableOutline(outline, outlineSize);
+    text->setLetterSpacing(spacing);
+}
+
 Node* UIUtils::seekNodeByName(Node* root, const std::string& name) {
     if (!root) {
         return nullptr;

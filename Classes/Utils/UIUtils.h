@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/base/Color.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace engine {
 class Node;
+class Ref;
 namespace ui {
 class Button;
 class Text;
@@ -23,6 +27,14 @@ public:
     template <class T> static T* seekNodeByName(engine::Node* root, const std::string& name) {
         return dynamic_cast<T*>(seekNodeByName(root, name));
     }
+
+    // Makes the button named `name` below `root` touchable and gives it `onClick`; the button,
+    // or null (nothing bound) when there is none.
+    static engine::ui::Button* bindButton(engine::Node* root, const std::string& name,
+                                          std::function<void(engine::Ref* sender)> onClick);
+    // Colour, outline and letter spacing of a text; a null text is left alone.
+    static void styleText(engine::ui::Text* text, const engine::Color4B& color,
+                          const engine::Color4B& outline, int outlineSize, float spacing);
 
     // Text and font of `key` from the language table; a missing key (or a null widget) leaves
     // the widget as it is.

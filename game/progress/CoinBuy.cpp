@@ -6,7 +6,6 @@
 #include "engine/ui/Text.h"
 #include "game/app/AutoSceneSize.h"
 #include "game/progress/CoinBuyScene.h"
-#include "game/progress/ShopParts.h"
 
 #include <string>
 
@@ -26,7 +25,7 @@ bool CoinBuy::init() {
     }
     engine::Node* panel = m_contentNode.get();
     panel->setScale(AutoSceneSize::getInstance()->boardScale);
-    shop_parts::bindButton(panel, "CloseButton", [this](engine::Ref*) { closeWindow(); });
+    UIUtils::bindButton(panel, "CloseButton", [this](engine::Ref*) { closeWindow(); });
     m_packs = shop_catalogue::loadPages().coinItems;
     for (std::size_t i = 0; i < ROWS; ++i) {
         const std::string index = std::to_string(i + 1);
@@ -38,7 +37,7 @@ bool CoinBuy::init() {
             continue;
         }
         const BuyItem* pack = m_packs[i].get();
-        auto* buy = shop_parts::bindButton(panel, "Buy" + index + "Button", [pack](engine::Ref*) {
+        auto* buy = UIUtils::bindButton(panel, "Buy" + index + "Button", [pack](engine::Ref*) {
             TQAudioManager::getInstance()->playEffect("btn_click.mp3");
             CoinBuyScene::buyCoinPack(*pack);
         });

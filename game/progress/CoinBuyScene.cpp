@@ -17,7 +17,6 @@
 #include "game/app/AutoSceneSize.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/ShopCatalogue.h"
-#include "game/progress/ShopParts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,13 +117,13 @@ bool CoinBuyScene::init(int type) {
         bg->setContentSize({bg->getContentSize().width, std::max(0.0f, height - 240)});
     }
     // Step 4.
-    shop_parts::bindButton(panel, "BackButton", [this](engine::Ref*) { backClick(); });
+    UIUtils::bindButton(panel, "BackButton", [this](engine::Ref*) { backClick(); });
     if (auto* gem =
-            shop_parts::bindButton(panel, "GemButton", [this](engine::Ref* b) { tabClick(b); })) {
+            UIUtils::bindButton(panel, "GemButton", [this](engine::Ref* b) { tabClick(b); })) {
         gem->setTag(1);
     }
     if (auto* coin =
-            shop_parts::bindButton(panel, "CoinButton", [this](engine::Ref* b) { tabClick(b); })) {
+            UIUtils::bindButton(panel, "CoinButton", [this](engine::Ref* b) { tabClick(b); })) {
         coin->setTag(0);
     }
     m_gemText = UIUtils::seekNodeByName<engine::ui::Text>(panel, "GemText");
@@ -199,8 +198,7 @@ void CoinBuyScene::createList(const std::vector<engine::RefPtr<BuyItem>>& items,
         buy->setTitleFontName(kButtonFont);
         buy->setTitleFontSize(40);
         buy->setTitleText(title);
-        shop_parts::styleText(buy->getTitleRenderer(), engine::Color4B::WHITE, kButtonOutline, 3,
-                              -4);
+        UIUtils::styleText(buy->getTitleRenderer(), engine::Color4B::WHITE, kButtonOutline, 3, -4);
         buy->setPressedActionEnabled(true);
         buy->addClickEventListener([this, coins](engine::Ref* sender) {
             if (coins) {
@@ -224,7 +222,7 @@ void CoinBuyScene::createList(const std::vector<engine::RefPtr<BuyItem>>& items,
             engine::ui::Text::create("\u00d7" + std::to_string(item.get), kAmountFont, 50);
         amount->setAnchorPoint({0, 0.5f});
         amount->setName("AmountText");
-        shop_parts::styleText(amount, engine::Color4B::WHITE, kAmountOutline, 3, -3);
+        UIUtils::styleText(amount, engine::Color4B::WHITE, kAmountOutline, 3, -3);
         amount->setPosition(at + engine::Vec2(-175, -10));
         m_scrollView->addChild(amount);
     }

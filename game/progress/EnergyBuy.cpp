@@ -11,7 +11,6 @@
 #include "game/progress/CoinManager.h"
 #include "game/progress/EnergyManager.h"
 #include "game/progress/ShopCatalogue.h"
-#include "game/progress/ShopParts.h"
 
 #include <cstdio>
 #include <string>
@@ -46,11 +45,11 @@ bool EnergyBuy::init() {
     }
     engine::Node* panel = m_contentNode.get();
     panel->setScale(AutoSceneSize::getInstance()->boardScale);
-    shop_parts::bindButton(panel, "CloseButton", [this](engine::Ref*) { closeWindow(); });
+    UIUtils::bindButton(panel, "CloseButton", [this](engine::Ref*) { closeWindow(); });
     for (int i = 1; i <= 2; ++i) {
         const std::string index = std::to_string(i);
         if (engine::Node* row = UIUtils::seekNodeByName(panel, "BuyBgSprite_" + index)) {
-            if (auto* buy = shop_parts::bindButton(
+            if (auto* buy = UIUtils::bindButton(
                     row, "BuyButton", [this](engine::Ref* sender) { onBuyClicked(sender); })) {
                 buy->setTag(i - 1);
             }
@@ -60,8 +59,8 @@ bool EnergyBuy::init() {
             cost->setString(std::to_string(shop_catalogue::kEnergyPointPrice));
         }
     }
-    if (auto* close = shop_parts::bindButton(panel, "CloseBigButton",
-                                             [this](engine::Ref*) { closeWindow(); })) {
+    if (auto* close =
+            UIUtils::bindButton(panel, "CloseBigButton", [this](engine::Ref*) { closeWindow(); })) {
         if (engine::ui::Text* title = close->getTitleRenderer()) {
             title->enableOutline(kOutline, 3);
         }

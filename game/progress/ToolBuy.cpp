@@ -13,7 +13,6 @@
 #include "game/progress/CoinManager.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/ShopCatalogue.h"
-#include "game/progress/ShopParts.h"
 
 #include <string>
 
@@ -64,14 +63,14 @@ bool ToolBuy::init(int tool) {
         text->setString(
             TQLangManager::getInstance()->getLocalString("tool_des_" + std::to_string(tool)));
     }
-    shop_parts::bindButton(panel, "CloseButton", [this](engine::Ref*) { closeWindow(); });
-    if (auto* buy = shop_parts::bindButton(panel, "BuyButton",
-                                           [this](engine::Ref* sender) { onBuyClicked(sender); })) {
+    UIUtils::bindButton(panel, "CloseButton", [this](engine::Ref*) { closeWindow(); });
+    if (auto* buy = UIUtils::bindButton(panel, "BuyButton",
+                                        [this](engine::Ref* sender) { onBuyClicked(sender); })) {
         buy->setTitleFontName("Resource/Font/CarterOne.ttf");
         buy->setTitleFontSize(37);
         buy->setTitleText("   " + std::to_string(shop_catalogue::toolPrice(tool)));
-        shop_parts::styleText(buy->getTitleRenderer(), engine::Color4B::WHITE,
-                              engine::Color4B(21, 117, 6, 255), 3, -4);
+        UIUtils::styleText(buy->getTitleRenderer(), engine::Color4B::WHITE,
+                           engine::Color4B(21, 117, 6, 255), 3, -4);
     }
     setAnims(WINDOW_ANIM_TOP);
     return true;

@@ -91,12 +91,7 @@ void slideLeaderboardOut(engine::Node* leaderboard, float y) {
 
 void styleText(engine::ui::Text* text, const engine::Color4B& color, const engine::Color4B& outline,
                int outlineSize, float spacing) {
-    if (!text) {
-        return;
-    }
-    text->setTextColor(color);
-    text->enableOutline(outline, outlineSize);
-    text->setLetterSpacing(spacing);
+    UIUtils::styleText(text, color, outline, outlineSize, spacing);
 }
 
 engine::Sprite* goalIcon(int slot) {
@@ -148,12 +143,7 @@ void layMaskPanels(engine::Node* mask, const engine::Rect& r, const engine::Size
 
 engine::ui::Button* bindButton(engine::Node* panel, const std::string& name,
                                std::function<void(engine::Ref* sender)> onClick) {
-    auto* button = UIUtils::seekNodeByName<engine::ui::Button>(panel, name);
-    if (button) {
-        button->setTouchEnabled(true);
-        button->addClickEventListener(std::move(onClick));
-    }
-    return button;
+    return UIUtils::bindButton(panel, name, std::move(onClick));
 }
 
 void playClick() {
