@@ -85,6 +85,17 @@ SdlRenderer::DecodedImage SdlRenderer::decode(const std::string& fullPath, bool 
     }
     decoded.width = surface->w;
     decoded.height = surface->h;
+    if (soft && !SDL_MUSTLOCK(surface) &&
+        (surface->format->format == SDL_PIXELFORMAT_RGBA32 ||
+         surface->format->format == SDL_PIXELFORMAT_RGB24)) {
+        // PNGs with alpha and JPEGs come in byte layouts the compositor reads directly: the
+        // premultiplied copy is the only one made.
+        decoded.image = std::make_unique<SoftImage>(premultipliedImageFromBytes(
+            static_cast<const std::uint8_t*>(surface->pixels), surface->w, surface->h,
+            surface->pitch, surface->format->BytesPerPixel));
+        SDL_FreeSurface(surface);
+        return decoded;
+    }
     // In ARGB8888, the format every SDL renderer takes as it is, so copies need no
     // conversion; opaque pictures are copied without blending (see drawUpright).
     SDL_Surface* argb = toArgb(surface);

@@ -23,6 +23,10 @@ struct SoftImage {
 
 // A picture from straight-alpha ARGB pixels (`pitch` in pixels).
 SoftImage premultipliedImage(const std::uint32_t* argb, int width, int height, int pitch);
+// The same straight from a decoder's bytes, R G B A (`channels` 4) or R G B (3), so no
+// converted copy of the picture is made on the way.
+SoftImage premultipliedImageFromBytes(const std::uint8_t* bytes, int width, int height,
+                                      int pitchBytes, int channels);
 
 // Half-open integer rectangle [x0, x1) × [y0, y1).
 struct PixelRect {

@@ -65,6 +65,30 @@ TEST(CompositorTest, ImagesArePremultipliedAndKnowWhenTheyAreOpaque) {
     EXPECT_TRUE(solid(3, 3, argb(255, 1, 2, 3)).opaque);
 }
 
+// Decoder bytes (R G B A, or R G B with rows padded) give the very pixels their ARGB form does.
+TEST(CompositorTest, ImagesFromDecoderBytesMatchTheirArgbForm) {
+    const std::uint8_t rgba[] = {255, 100, 0,   128, 10, 20, 30, 255, 7,  8,  9,  0,
+                                 200, 201, 202, 1,   0,  0,  0,  255, 90, 91, 92, 77};
+    std::vector<std::uint32_t> argbPixels;
+    for (std::size_t i = 0; i < sizeof rgba; i += 4) {
+        argbPixels.push_back(argb(rgba[i + 3], rgba[i], rgba[i + 1], rgba[i + 2]));
+    }
+    // Three pixels a row, two rows.
+    SoftImage fromBytes = engine::sdl::premultipliedImageFromBytes(rgba, 3, 2, 12, 4);
+    SoftImage fromArgb = engine::sdl::premultipliedImage(argbPixels.data(), 3, 2, 3);
+    EXPECT_EQ(fromBytes.pixels, fromArgb.pixels);
+    EXPECT_FALSE(fromBytes.opaque);
+
+    // Two pixels a row of three bytes each, rows padded to eight bytes.
+    const std::uint8_t rgb[] = {1,   2,   3,   4, 5,   6,   0xEE, 0xEE,
+                                250, 251, 252, 0, 128, 255, 0xEE, 0xEE};
+    SoftImage opaque = engine::sdl::premultipliedImageFromBytes(rgb, 2, 2, 8, 3);
+    EXPECT_EQ(opaque.pixels,
+              (std::vector<std::uint32_t>{argb(255, 1, 2, 3), argb(255, 4, 5, 6),
+                                          argb(255, 250, 251, 252), argb(255, 0, 128, 255)}));
+    EXPECT_TRUE(opaque.opaque);
+}
+
 TEST(CompositorTest, HalfTransparentPictureBlendsByTheFormulaAtEveryRowLength) {
     // Lengths 1 to 20 cover the eight- and four-pixel steps and the pixels left over.
     for (int n = 1; n <= 20; ++n) {
