@@ -138,10 +138,20 @@ void GameUI::buildGoalPanels(engine::Node* panel) {
         std::snprintf(text, sizeof text, "0/%d", base->m_winTarget[slot]);
         setText(m_goalTexts[slot], text);
     }
-    for (int k = 0; k < shown; ++k) {
-        panels[k]->setPosition(static_cast<float>((k + 1) * 460 / (shown + 1) + 160), -90);
-    }
+    // Beside collection goals the score goal takes the first place of the row (its layout
+    // place is the row's centre, where a single collection goal would cover it).
     engine::Node* scorePanel = UIUtils::seekNodeByName(panel, "ConditionScorePanel");
+    const bool scoreInRow = scorePanel && base->m_winTarget[SCORE_SLOT] > 0 && shown > 0;
+    const int places = shown + (scoreInRow ? 1 : 0);
+    const auto placeX = [places](int k) {
+        return static_cast<float>(k * 460 / (places + 1) + 160);
+    };
+    for (int k = 0; k < shown; ++k) {
+        panels[k]->setPosition(placeX(k + 1 + (scoreInRow ? 1 : 0)), -90);
+    }
+    if (scoreInRow) {
+        scorePanel->setPositionX(placeX(1));
+    }
     if (scorePanel) {
         scorePanel->setVisible(false);
         if (base->m_winTarget[SCORE_SLOT] > 0) {

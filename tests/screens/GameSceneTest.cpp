@@ -379,3 +379,20 @@ TEST_F(GameSceneTest, TheLevelPlaysItsMusicAndLeavingItUnloadsTheComboSound) {
 }
 
 } // namespace
+
+TEST_F(GameSceneTest, TheScoreGoalAndACollectionGoalShareTheTopRowWithoutCovering) {
+    play(12); // a score goal of 3000 and one collection goal
+    engine::Node* top = logic()->getUI()->getTopPanel();
+    engine::Node* score = UIUtils::seekNodeByName(top, "ConditionScorePanel");
+    engine::Node* goal = UIUtils::seekNodeByName(top, "ConditionPanel_1");
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(goal, nullptr);
+    ASSERT_TRUE(score->isVisible());
+    ASSERT_TRUE(goal->isVisible());
+    EXPECT_FALSE(UIUtils::seekNodeByName(top, "ConditionPanel_2")->isVisible());
+    // Two places of the row: 460 / 3 apart, wider than either panel.
+    EXPECT_FLOAT_EQ(score->getPositionX(), 313);
+    EXPECT_FLOAT_EQ(goal->getPositionX(), 466);
+    EXPECT_GE(goal->getPositionX() - score->getPositionX(),
+              (goal->getContentSize().width + score->getContentSize().width) / 2);
+}
