@@ -201,6 +201,9 @@ public:
 
     BoardPlanner m_planner{m_plan};
     MatchRules::MatchFinder m_matchFinder;
+    // GemObject::helpAnimsShown() when clearAllHelpAnim last stopped every hint: while it
+    // stands, no piece runs one (hasHelpAnim answers without a look at the sprites).
+    std::uint64_t m_helpAnimsAtClear = ~std::uint64_t{0};
 
     // -- [END SECTION] planner, matches, swaps, falling
 

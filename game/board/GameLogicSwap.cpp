@@ -207,6 +207,9 @@ bool GameLogic::checkExchangeMagicGem(int a, int b) {
 }
 
 bool GameLogic::hasHelpAnim() const {
+    if (m_helpAnimsAtClear == GemObject::helpAnimsShown()) {
+        return false;
+    }
     // The hint's hop carries the tag after the jump's own.
     for (const auto& gem : GameBase::getInstance()->m_gems) {
         if (gem->getSprite() && gem->getSprite()->getActionByTag(GemObject::kHelpAnimTag + 1)) {
@@ -220,4 +223,5 @@ void GameLogic::clearAllHelpAnim() {
     for (const auto& gem : GameBase::getInstance()->m_gems) {
         gem->clearHelpAnim();
     }
+    m_helpAnimsAtClear = GemObject::helpAnimsShown();
 }

@@ -601,6 +601,7 @@ bool GemObject::hasGameWinAnim() const {
 }
 
 void GemObject::showHelpAnim() {
+    ++s_helpAnimsShown;
     playJumps(5.0f, 999, kHelpAnimTag);
 }
 

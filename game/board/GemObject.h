@@ -6,6 +6,7 @@
 #include "game/board/BoardCodes.h"
 #include "game/board/ElementBase.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ public:
     bool hasGameWinAnim() const;
     void showHelpAnim();
     void clearHelpAnim();
+    // Hint jumps started by any piece so far (never goes down), so the rules can tell that
+    // none has started since they last stopped them all without asking every sprite.
+    static std::uint64_t helpAnimsShown() { return s_helpAnimsShown; }
 
     engine::Node* getSprite() const { return m_sprite.get(); }
     const std::vector<engine::RefPtr<engine::Node>>& getSprites() const { return m_sprites; }
@@ -99,6 +103,7 @@ public:
     float m_busyTime = 0;
 
 private:
+    inline static std::uint64_t s_helpAnimsShown = 0;
     engine::Node* addSprite(const std::string& frame, float x = 0, float y = 0);
     void addTypeSprites();
     void setBusy(float seconds);
