@@ -141,24 +141,29 @@ int GameLogic::getDoorOutPosByID(int id) const {
 
 void GameLogic::updateBlockGun() {
     GameBase* base = GameBase::getInstance();
-    // Count what the spawners limit before any of them deals.
+    // Count what the spawners limit before any of them deals (only on a frame where one
+    // deals: most frames none is empty).
     FallRules::SpawnCounts counts;
-    for (const auto& gem : base->m_gems) {
-        if (gem->isEmpty()) {
-            continue;
-        }
-        const int type = gem->getType();
-        counts.eggs += type == GEM_EGG ? 1 : 0;
-        counts.timeBombs += gem->isTimeBomb() ? 1 : 0;
-        counts.timeGems += type == GEM_TIME ? 1 : 0;
-        counts.blockers += type == GEM_BLOCKER ? 1 : 0;
-    }
+    bool counted = false;
     const FallRules::SpawnLimits limits{m_maxGemEggCount, m_maxGemTimebombCount, m_maxGemTimeCount};
     for (int i = 0; i < BOARD_CELLS; ++i) {
         const BLOCK_BOTTOM_TYPE bottom = base->block(i)->getBottomType();
         GemObject* gem = base->gem(i);
         if (!gem->isEmpty() || (bottom != BOTTOM_GEM_GUN && bottom != BOTTOM_COIL_GUN)) {
             continue;
+        }
+        if (!counted) {
+            counted = true;
+            for (const auto& piece : base->m_gems) {
+                if (piece->isEmpty()) {
+                    continue;
+                }
+                const int type = piece->getType();
+                counts.eggs += type == GEM_EGG ? 1 : 0;
+                counts.timeBombs += piece->isTimeBomb() ? 1 : 0;
+                counts.timeGems += type == GEM_TIME ? 1 : 0;
+                counts.blockers += type == GEM_BLOCKER ? 1 : 0;
+            }
         }
         const int colour = getCreateGemColor(i);
         // The coil gun's count of blockers is not updated within the frame.

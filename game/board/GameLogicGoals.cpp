@@ -8,22 +8,34 @@
 #include "game/screens/GameUI.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace {
 
 // "mm:ss" for a time limit, the whole moves left for a move limit, empty for neither.
+void appendNumber(std::string& text, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+}
+
+// "0M:SS" below ten minutes, else "M:SS"; the moves left as a number. Built without printf:
+// it runs every frame.
 std::string counterText(const GameBase* base) {
-    char text[32] = "";
+    std::string text;
     if (base->m_loseLimit[LOSE_TIME] > 0) {
         const int s = static_cast<int>(base->m_loseLeft[LOSE_TIME]);
         const int minutes = s / 60;
         const int seconds = s % 60;
-        std::snprintf(text, sizeof text, s <= 599 ? "0%d:%s%d" : "%d:%s%d", minutes,
-                      seconds < 10 ? "0" : "", seconds);
+        if (s <= 599) {
+            text += '0';
+        }
+        appendNumber(text, minutes);
+        text += seconds < 10 ? ":0" : ":";
+        appendNumber(text, seconds);
     } else if (base->m_loseLimit[LOSE_STEP] > 0) {
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(base->m_loseLeft[LOSE_STEP]));
+        appendNumber(text, static_cast<int>(base->m_loseLeft[LOSE_STEP]));
     }
     return text;
 }

@@ -15,7 +15,9 @@
 #include "game/screens/GameUI.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -158,10 +160,12 @@ void GameUI::applyToolState(int tool) {
     show(parts.countBackground, held > 0);
     if (parts.count) {
         parts.count->setVisible(held > 0);
-        char count[16];
-        std::snprintf(count, sizeof count, "%d", held);
+        char digits[16];
+        const std::string_view count(
+            digits, static_cast<std::size_t>(
+                        std::to_chars(digits, digits + sizeof digits, held).ptr - digits));
         if (parts.count->getString() != count) {
-            parts.count->setString(count);
+            parts.count->setString(std::string(count));
         }
     }
     setTouchable(parts.button, true);
