@@ -143,14 +143,6 @@ void GameUI::ShowToolBuy(int tool) {
     ShopLinks::getInstance()->openToolBuy(tool);
 }
 
-void GameUI::showHammerAnim(int cell) {}
-
-void GameUI::showMagicAnim(int cell) {}
-
-void GameUI::showXAnim(int cell) {}
-
-void GameUI::bonusTimeEffect() {}
-
 void GameUI::showCostStepFlyNode(int* cells, int count, int movesLeft) {
     const int n = std::min(count, movesLeft);
     if (n < 1) {

@@ -36,6 +36,18 @@ void setText(engine::ui::Text* text, const std::string& value) {
     }
 }
 
+// The HUD's outlined text: the colour the layout gave the text stays its text colour, the
+// node's own tint turns white, a white outline of `width` is added and the letters move
+// `spacing` closer (negative) or apart.
+engine::ui::Text* outlined(engine::ui::Text* text, int width, float spacing) {
+    if (text) {
+        text->setColor(engine::Color3B::WHITE);
+        text->enableOutline(engine::Color4B::WHITE, width);
+        text->setLetterSpacing(text->getLetterSpacing() + spacing);
+    }
+    return text;
+}
+
 } // namespace
 
 void GameUI::buildTopPanel() {
@@ -59,11 +71,11 @@ void GameUI::buildTopPanel() {
     }
     panel->setPosition(0, metrics->screenHeight);
 
-    UIUtils::setTextWithKey(textIn(panel, "LevelTitleText"), "level_title_text");
+    UIUtils::setTextWithKey(outlined(textIn(panel, "LevelTitleText"), 3, -5), "level_title_text");
     char number[16];
     std::snprintf(number, sizeof number, "%d", DataManager::getInstance()->getCurrentStage());
-    setText(textIn(panel, "LevelNumText"), number);
-    m_scoreText = textIn(panel, "ScoreText");
+    setText(outlined(textIn(panel, "LevelNumText"), 3, -5), number);
+    m_scoreText = outlined(textIn(panel, "ScoreText"), 3, -5);
     setText(m_scoreText, "0");
 
     m_scoreBar = UIUtils::seekNodeByName<engine::ui::LoadingBar>(panel, "LoadingBar");
@@ -97,10 +109,14 @@ void GameUI::buildTopPanel() {
     const bool timed = base->m_loseLimit[LOSE_TIME] > 0;
     const bool moves = base->m_loseLimit[LOSE_STEP] > 0;
     m_movesBackground = UIUtils::seekNodeByName(panel, "MoveBgSprite");
-    m_movesText = textIn(panel, "MoveNumText");
+    m_movesText = outlined(textIn(panel, "MoveNumText"), 4, -4);
+    if (m_movesText && timed) {
+        m_movesText->setFontSize(35);
+    }
     engine::ui::Text* title = textIn(panel, "MoveTitleText");
     if (timed || moves) {
-        UIUtils::setTextWithKey(title, timed ? "left_time_text" : "left_move_text");
+        UIUtils::setTextWithKey(outlined(title, 2, -4),
+                                timed ? "left_time_text" : "left_move_text");
     } else {
         for (engine::Node* node : {m_movesBackground, static_cast<engine::Node*>(title),
                                    static_cast<engine::Node*>(m_movesText)}) {
@@ -133,7 +149,7 @@ void GameUI::buildGoalPanels(engine::Node* panel) {
         m_goalPanels[slot] = goal;
         m_goalIcons[slot] = UIUtils::seekNodeByName<engine::Sprite>(goal, "GemSprite");
         window_parts::showGoalIcon(m_goalIcons[slot], slot);
-        m_goalTexts[slot] = textIn(goal, "GemText");
+        m_goalTexts[slot] = outlined(textIn(goal, "GemText"), 2, -4);
         char text[32];
         std::snprintf(text, sizeof text, "0/%d", base->m_winTarget[slot]);
         setText(m_goalTexts[slot], text);
@@ -156,7 +172,12 @@ void GameUI::buildGoalPanels(engine::Node* panel) {
         scorePanel->setVisible(false);
         if (base->m_winTarget[SCORE_SLOT] > 0) {
             scorePanel->setVisible(true);
-            m_goalTexts[SCORE_SLOT] = textIn(scorePanel, "ScoreText");
+            m_goalTexts[SCORE_SLOT] = outlined(textIn(scorePanel, "ScoreText"), 2, -4);
+            if (engine::ui::Text* target = outlined(textIn(scorePanel, "TargetText"), 2, -4)) {
+                target->setTextColor(m_goalTexts[SCORE_SLOT]
+                                         ? m_goalTexts[SCORE_SLOT]->getTextColor()
+                                         : target->getTextColor());
+            }
             char text[16];
             std::snprintf(text, sizeof text, "%d", base->m_winTarget[SCORE_SLOT]);
             setText(m_goalTexts[SCORE_SLOT], text);

@@ -396,3 +396,95 @@ TEST_F(GameSceneTest, TheScoreGoalAndACollectionGoalShareTheTopRowWithoutCoverin
     EXPECT_GE(goal->getPositionX() - score->getPositionX(),
               (goal->getContentSize().width + score->getContentSize().width) / 2);
 }
+
+// -- the tools' animations at a cell and the bonus-time banner
+
+// The children of `layer` that `show` adds.
+template <class Show>
+std::vector<engine::RefPtr<engine::Node>> added(engine::Node* layer, Show show) {
+    const std::vector<engine::Node*> before(layer->getChildren().begin(),
+                                            layer->getChildren().end());
+    show();
+    std::vector<engine::RefPtr<engine::Node>> added;
+    for (engine::Node* child : layer->getChildren()) {
+        if (std::find(before.begin(), before.end(), child) == before.end()) {
+            added.emplace_back(child);
+        }
+    }
+    return added;
+}
+
+struct ToolAnimCase {
+    const char* name;
+    void (GameUI::*show)(int);
+    engine::Node* (GameUI::*layer)() const;
+    engine::Vec2 offset; // from the cell's centre
+    float startRotation;
+    float endRotation;
+    float seconds; // until it is removed
+};
+
+class GameSceneToolAnimTest : public GameSceneTest,
+                              public testing::WithParamInterface<ToolAnimCase> {};
+
+TEST_P(GameSceneToolAnimTest, ShowsAtTheCellTurnsAndIsRemovedWhenDone) {
+    const ToolAnimCase& c = GetParam();
+    play(12);
+    step();
+    GameUI* hud = logic()->getUI();
+    const auto sprites = added((hud->*c.layer)(), [&] { (hud->*c.show)(40); });
+    ASSERT_EQ(sprites.size(), 1u);
+    engine::Node* sprite = sprites.front().get();
+    EXPECT_EQ(sprite->getPosition(), GameUtils::GetBlockPos(40) + c.offset);
+    EXPECT_FLOAT_EQ(sprite->getRotation(), c.startRotation);
+    stepSeconds(c.seconds - 0.05f);
+    EXPECT_NE(sprite->getParent(), nullptr) << "removed early";
+    stepSeconds(0.1f);
+    EXPECT_EQ(sprite->getParent(), nullptr) << "still shown";
+    EXPECT_NEAR(sprite->getRotation(), c.endRotation, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, GameSceneToolAnimTest,
+    testing::Values(
+        ToolAnimCase{
+            "Hammer", &GameUI::showHammerAnim, &GameUI::getHudLayer, {50, 0}, 50, -30, 0.2f},
+        ToolAnimCase{
+            "Wand", &GameUI::showMagicAnim, &GameUI::getHudLayer, {20, -20}, 50, -310, 0.5f},
+        ToolAnimCase{"Cross", &GameUI::showXAnim, &GameUI::getCrossLayer, {0, 0}, 0, 0, 0.9f}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(GameSceneTest, TheBonusTimeBannerFlashesThenShowsForASecond) {
+    play(12);
+    step();
+    GameUI* hud = logic()->getUI();
+    const auto sprites = added(hud->getEffectLayer(), [hud] { hud->bonusTimeEffect(); });
+    ASSERT_EQ(sprites.size(), 3u); // background, flash, title
+    EXPECT_FLOAT_EQ(sprites[1]->getScale(), 1.5f);
+    EXPECT_FALSE(sprites[0]->isVisible());
+    EXPECT_FALSE(sprites[2]->isVisible());
+    stepSeconds(0.15f);
+    EXPECT_EQ(sprites[1]->getParent(), nullptr) << "the flash stays";
+    EXPECT_TRUE(sprites[0]->isVisible());
+    EXPECT_TRUE(sprites[2]->isVisible());
+    EXPECT_FLOAT_EQ(sprites[0]->getScaleY(), 2) << "the banner opens";
+    stepSeconds(1.0f);
+    EXPECT_EQ(sprites[0]->getParent(), nullptr);
+    EXPECT_EQ(sprites[2]->getParent(), nullptr);
+}
+
+TEST_F(GameSceneTest, TheTopPanelTextsAreOutlinedWhiteAndSetCloser) {
+    play(12);
+    engine::Node* top = logic()->getUI()->getTopPanel();
+    // name, outline width, letter spacing (the layout's is 0)
+    const std::vector<std::tuple<const char*, int, float>> styles{
+        {"LevelTitleText", 3, -5}, {"LevelNumText", 3, -5}, {"MoveTitleText", 2, -4},
+        {"MoveNumText", 4, -4},    {"GemText", 2, -4},      {"TargetText", 2, -4}};
+    for (const auto& [name, width, spacing] : styles) {
+        auto* text = UIUtils::seekNodeByName<engine::ui::Text>(top, name);
+        ASSERT_NE(text, nullptr) << name;
+        EXPECT_EQ(text->getOutlineSize(), width) << name;
+        EXPECT_FLOAT_EQ(text->getLetterSpacing(), spacing) << name;
+        EXPECT_EQ(text->getColor(), engine::Color3B::WHITE) << name;
+    }
+}
