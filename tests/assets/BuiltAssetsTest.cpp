@@ -3,6 +3,9 @@
 #include "AssetProbe.h"
 #include "tools/art/Catalogue.h"
 
+#include <algorithm>
+#include <cairo.h>
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -288,6 +291,35 @@ TEST(BuiltAssets, EverySoundIsAnMp3OfPlausibleLength) {
     EXPECT_EQ(count, 13);
     EXPECT_TRUE(missing.empty()) << "missing sounds: " << join(missing);
     EXPECT_TRUE(bad.empty()) << "not MP3 or too short: " << join(bad);
+}
+
+// The shop's and the tool window's price buttons carry a gem; the game writes the price after
+// three spaces ("   150"), so the gem must sit in the left part of the picture, clear of the
+// number, which starts a little left of the middle.
+TEST(BuiltAssets, PriceButtonsKeepTheirGemLeftOfThePrice) {
+    for (const char* name : {"shop/btn_gem.png", "shop/btn_gem_pressed.png"}) {
+        const std::string path = resolve(name);
+        ASSERT_FALSE(path.empty()) << name;
+        cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << name;
+        const int width = cairo_image_surface_get_width(s);
+        const int height = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        int gemRight = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = data + y * stride + x * 4; // B, G, R, A
+                const bool blue = p[3] > 128 && p[0] > p[1] + 20 && p[0] > p[2] + 60;
+                if (blue) {
+                    gemRight = std::max(gemRight, x);
+                }
+            }
+        }
+        cairo_surface_destroy(s);
+        ASSERT_GE(gemRight, 0) << name << ": no gem drawn";
+        EXPECT_LT(gemRight, width * 0.38) << name << ": the gem reaches into the price";
+    }
 }
 
 } // namespace

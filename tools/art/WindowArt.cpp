@@ -11,7 +11,8 @@ namespace art {
 namespace {
 
 // button COLOUR normal|pressed [ICON|-] [WORDS...]: a rounded, glossy button. Pressed buttons are
-// darker and sit lower, as if pushed in.
+// darker and sit lower, as if pushed in. The single word "_" draws no words but keeps the icon at
+// the left, where the game's own title (a price after a few spaces) leaves it room.
 void button(Canvas& c, const CatalogueEntry& e) {
     const bool pressed = arg(e, 1) == "pressed";
     Rgb col = buttonColour(arg(e, 0));
@@ -22,12 +23,13 @@ void button(Canvas& c, const CatalogueEntry& e) {
     const double dy = pressed ? 3 : 0;
     panel(c, 4, 4 + dy, w - 8, h - 12, (h - 12) * 0.4, col, 3, pressed ? 0.15 : 0.35);
     const std::string iconKind = arg(e, 2, "-");
-    const std::string text = joinArgs(e, 3);
+    const bool titledByGame = joinArgs(e, 3) == "_";
+    const std::string text = titledByGame ? "" : joinArgs(e, 3);
     cairo_t* cr = c.cr();
     double tx = w / 2;
     if (iconKind != "-") {
         const double s = (h - 12) * 0.8;
-        const double ix = text.empty() ? w / 2 : 8 + s * 0.7;
+        const double ix = text.empty() && !titledByGame ? w / 2 : 8 + s * 0.7;
         drawIcon(c, iconKind, ix, (h - 8) / 2 + dy, s);
         tx = text.empty() ? tx : (ix + s * 0.5 + w - 8) / 2;
     }
