@@ -149,6 +149,21 @@ TEST_F(ResultWindowsTest, RecordStampOnlyWhenTheBestScoreIsBeaten) {
     }
 }
 
+// A level's score easily runs to six figures with the bonus moves; the stamp, at its final
+// scale, stays clear of it.
+TEST_F(ResultWindowsTest, RecordStampLeavesASixFigureScoreReadable) {
+    playLevel1(3, 5000);
+    GameWin* window = openWin(246000);
+    stepSeconds(2.5f);
+    engine::Node* score = child(window, "ScoreText");
+    engine::Node* record = child(window, "RecordSprite");
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(score->getParent(), record->getParent());
+    EXPECT_FLOAT_EQ(record->getScale(), 1.0f);
+    EXPECT_FALSE(score->getBoundingBox().intersectsRect(record->getBoundingBox()));
+}
+
 TEST_F(ResultWindowsTest, StarsShowOneAfterAnother) {
     playLevel1();
     GameWin* window = openWin(1700);
