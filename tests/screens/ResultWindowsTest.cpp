@@ -231,6 +231,9 @@ TEST_F(ResultWindowsTest, LoseShowsTheGoalsAndRetriesAfterClosing) {
             auto* text = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(panel, "GemText"));
             goals.push_back(text->getString());
             xs.push_back(panel->getPositionX());
+            // White-outlined on the window's cream card: the figures need a dark colour.
+            const engine::Color4B& colour = text->getTextColor();
+            EXPECT_LT(colour.r + colour.g + colour.b, 3 * 160) << text->getString();
         }
     }
     EXPECT_EQ(goals, (std::vector<std::string>{"1/2", "0/5", "4/9"}));
