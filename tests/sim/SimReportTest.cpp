@@ -4,7 +4,9 @@
 #include "tools/sim/SimOptions.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"SkillNegative", {"--skill", "-1"}, "temperature"},
         OptionsCase{"MissingValue", {"--seed"}, "needs a value"},
         OptionsCase{"EmptyOut", {"--out", ""}, "needs a file name"},
+        OptionsCase{"PlaysOut", {"--plays-out", "plays.jsonl", "--out", "sweep.jsonl"}, ""},
+        OptionsCase{"EmptyPlaysOut", {"--plays-out="}, "needs a file name"},
         OptionsCase{"SaveReplayShort", {"--save-replay", "3", "1"}, "LEVEL PLAY FILE"},
         OptionsCase{"Unknown", {"--fast"}, "unknown flag"}),
     [](const testing::TestParamInfo<OptionsCase>& row) { return std::string(row.param.name); });
@@ -123,6 +127,32 @@ TEST(SimReportTest, MergedPartsEqualTheWhole) {
     sim::mergeReports(merged, parts[1]);
     sim::mergeReports(merged, parts[0]);
     EXPECT_EQ(sim::reportJson(merged), sim::reportJson(whole));
+}
+
+// The per-play lines keep each play's own figures, in the order of the plays, so a tuning
+// tool can rebuild any level's distribution of moves used or score.
+TEST(SimReportTest, PlayLinesKeepEachPlay) {
+    std::vector<sim::PlayResult> plays = {play(4, 1, true, 700), play(2, 0, false, 30)};
+    plays[1].readable = false;
+    const std::string text = sim::playsJson(plays);
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<rapidjson::Document> read;
+    while (std::getline(lines, line)) {
+        read.emplace_back().Parse(line.c_str());
+        ASSERT_FALSE(read.back().HasParseError()) << line;
+    }
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]["level"].GetInt(), 4);
+    EXPECT_EQ(read[0]["play"].GetInt(), 1);
+    EXPECT_EQ(read[0]["won"].GetInt(), 1);
+    EXPECT_EQ(read[0]["moves_used"].GetInt(), plays[0].movesUsed);
+    EXPECT_EQ(read[0]["time_used_ms"].GetInt(), plays[0].timeUsedMs);
+    EXPECT_EQ(read[0]["score"].GetInt(), 700);
+    EXPECT_EQ(read[0]["stars"].GetInt(), plays[0].stars);
+    EXPECT_EQ(read[1]["level"].GetInt(), 2);
+    EXPECT_EQ(read[1]["readable"].GetInt(), 0);
+    EXPECT_EQ(read[1]["won"].GetInt(), 0);
 }
 
 struct BadLineCase {

@@ -149,7 +149,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             }
             options.shardIndex = static_cast<int>(index);
             options.shardCount = static_cast<int>(count);
-        } else if (flag == "--out" || flag == "--plot" || flag == "--assets") {
+        } else if (flag == "--out" || flag == "--plot" || flag == "--assets" ||
+                   flag == "--plays-out") {
             if (!next()) {
                 return false;
             }
@@ -157,9 +158,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
                 error = flag + " needs a file name";
                 return false;
             }
-            (flag == "--out"    ? options.outFile
-             : flag == "--plot" ? options.plotFile
-                                : options.assetsDir) = value;
+            (flag == "--out"         ? options.outFile
+             : flag == "--plot"      ? options.plotFile
+             : flag == "--plays-out" ? options.playsFile
+                                     : options.assetsDir) = value;
         } else if (flag == "--bench" && !hasValue) {
             options.mode = Options::Mode::Bench;
         } else if (flag == "--check" && !hasValue) {
@@ -198,7 +200,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 const char* usageText() {
     return "usage: match3-sim [--levels 1-200] [--plays N] [--seed S] [--jobs N] [--skill T]\n"
            "                  [--tools] [--shard i/N] [--out FILE] [--plot FILE] [--assets DIR]\n"
-           "                  [--quiet] [--verbose]\n"
+           "                  [--plays-out FILE] [--quiet] [--verbose]\n"
            "       match3-sim merge SHARD.jsonl... [--out FILE] [--plot FILE]\n"
            "       match3-sim --bench        one signature line of a fixed set of plays\n"
            "       match3-sim --check [--plays 50] [--deals-only]   every level parses, deals\n"

@@ -20,6 +20,8 @@ struct Options {
     int shardIndex = 0;
     int shardCount = 1;
     std::string outFile;
+    // One JSON line per play, for tuning tools that need more than the per-level sums.
+    std::string playsFile;
     std::string plotFile;
     std::string assetsDir;
     bool quiet = false;

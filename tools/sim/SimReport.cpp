@@ -104,6 +104,20 @@ std::string reportJson(const Report& report) {
     return out;
 }
 
+std::string playsJson(const std::vector<PlayResult>& plays) {
+    std::string out;
+    for (const PlayResult& p : plays) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "{\"level\":%d,\"play\":%d,\"readable\":%d,\"won\":%d,\"moves_used\":%d,"
+                      "\"time_used_ms\":%d,\"score\":%d,\"stars\":%d}\n",
+                      p.level, p.play, p.readable ? 1 : 0, p.won ? 1 : 0, p.movesUsed, p.timeUsedMs,
+                      p.score, p.stars);
+        out += line;
+    }
+    return out;
+}
+
 bool readReportJson(const std::string& text, Report& report, std::string& error) {
     std::istringstream lines(text);
     std::string line;

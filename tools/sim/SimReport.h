@@ -52,6 +52,9 @@ std::string reportJson(const Report& report);
 bool readReportJson(const std::string& text, Report& report, std::string& error);
 // Adds every level of `part` into `total`.
 void mergeReports(Report& total, const Report& part);
+// One line of JSON per play, in the order given: level, play, won, moves and time used,
+// score and stars.
+std::string playsJson(const std::vector<PlayResult>& plays);
 // The table shown on the terminal.
 std::string reportTable(const Report& report);
 

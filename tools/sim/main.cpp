@@ -179,7 +179,11 @@ int main(int argc, char** argv) {
         report[result.level].add(result);
         frames += result.frames;
     }
-    const int rc = deliver(options, report);
+    int rc = deliver(options, report);
+    if (rc == 0 && !options.playsFile.empty() &&
+        !writeFile(options.playsFile, sim::playsJson(results))) {
+        rc = 1;
+    }
     std::fflush(stdout);
     const int jobs = jobsFor(options);
     std::fprintf(stderr,
