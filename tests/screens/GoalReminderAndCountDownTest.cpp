@@ -56,7 +56,7 @@ TEST_F(GoalReminderTest, TimedScoreLevelSpeaksOfTime) {
 }
 
 TEST_F(GoalReminderTest, CollectionLevelCentresOnePanelPerGoal) {
-    GameStart* window = show(20); // gold 2, stone 5, floor 9
+    GameStart* window = show(20); // colour 2: 20, stone 5, floor 9
     EXPECT_FALSE(child(window, "ScorePanel")->isVisible());
     EXPECT_TRUE(child(window, "ConditionPanel")->isVisible());
     EXPECT_EQ(text(window, "TargetText"), local("condition_gem_step"));
@@ -71,7 +71,7 @@ TEST_F(GoalReminderTest, CollectionLevelCentresOnePanelPerGoal) {
             xs.push_back(panel->getPositionX());
         }
     }
-    EXPECT_EQ(counts, (std::vector<std::string>{"2", "5", "9"}));
+    EXPECT_EQ(counts, (std::vector<std::string>{"20", "5", "9"}));
     EXPECT_EQ(xs, (std::vector<float>{230, 360, 490}));
 }
 

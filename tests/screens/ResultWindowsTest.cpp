@@ -212,11 +212,11 @@ TEST_F(ResultWindowsTest, ShareSendsTheScoreAndLevelAndKeepsTheWindow) {
 }
 
 TEST_F(ResultWindowsTest, LoseShowsTheGoalsAndRetriesAfterClosing) {
-    loadLevel(20); // gold 2, stone 5, floor 9
+    loadLevel(20); // colour 2: 20, stone 5, floor 9
     setProgress(20, {}, {});
     GameBase* board = GameBase::getInstance();
     board->m_winTarget = DataManager::getInstance()->getCurrentStageInfo().winConditions;
-    board->m_winCurrent[7] = 1;
+    board->m_winCurrent[1] = 12;
     board->m_winCurrent[9] = 4;
     GameLose* window = GameLose::create(4321);
     window->m_homeCallback = m_home.callback();
@@ -236,7 +236,7 @@ TEST_F(ResultWindowsTest, LoseShowsTheGoalsAndRetriesAfterClosing) {
             EXPECT_LT(colour.r + colour.g + colour.b, 3 * 160) << text->getString();
         }
     }
-    EXPECT_EQ(goals, (std::vector<std::string>{"1/2", "0/5", "4/9"}));
+    EXPECT_EQ(goals, (std::vector<std::string>{"12/20", "0/5", "4/9"}));
     EXPECT_EQ(xs, (std::vector<float>{-119, -3, 113}));
     EXPECT_FALSE(child(window, "ConditionScorePanel")->isVisible());
     EXPECT_NE(std::find(m_events.begin(), m_events.end(), "GameLose Level_20=Score_4321"),

@@ -1,19 +1,13 @@
 #!/usr/bin/env python3
 """Writes the shipped level files assets/maps/m1.json .. m200.json.
 
-Levels 1-20 are drawn by hand below as 10 x 9 grids; levels 21-200 are generated from the
-level number alone (a random.Random seeded with it), so running the script again writes the
-same files. Usage: tools/levels/make_levels.py [output folder]   (default: assets/maps)
-
-Grid tokens (one per cell, joined with '+' to stack a top or floor on a cell):
-  .   ordinary cell            #   hole                   G   gem gun (spawner)
-  C   coil gun (spawner)       M   magnet                 X   dirt source
-  W   ordinary cell drawn with the one-layer floor picture
-  S1..S9 stone with n layers   L   lock                   O   cover
-  V   virus                    D   dirt                   N   nest (3 layers)
-  F1..F5 floor with n layers   I1..I9 door entrance n     E1..E9 door exit n
-Ropes are listed apart as (cell, edge) pairs, edge 'r' (right) or 'd' (down); the rope is
-written on both cells it separates.
+Levels 1-20 are drawn by hand (hand_levels.py); levels 21-200 are generated here from the level
+number alone (a random.Random seeded with it). Each level's move limit, or a timed level's
+score goal, is then set for the target pass-rate curve from the measurements in
+calibration.json (tuning.py), so running the script again writes the same files.
+Usage: tools/levels/make_levels.py [--check] [output folder]   (default: assets/maps)
+With --check nothing is written: it names the files that differ from what it would write and
+the levels whose measurement is stale, and exits 1 when there is any.
 """
 
 import json
@@ -21,363 +15,9 @@ import os
 import random
 import sys
 
-COLS, ROWS, CELLS = 9, 10, 90
-
-# Field shifts of a block code.
-PARAM, BOTTOM, MID_NUM, MID_TYPE, TOP_NUM, TOP_TYPE = 0, 4, 8, 12, 16, 20
-B_NONE, B_NORMAL, B_ROPE, B_DOOR_IN, B_DOOR_OUT, B_DIRT_SOURCE, B_MAGNET, B_COIL, B_GUN, B_DECOR = range(10)
-T_STONE, T_DIRT, T_LOCK, T_COVER, T_VIRUS, T_NEST = 1, 2, 3, 4, 5, 6
-ROPE_UP, ROPE_RIGHT, ROPE_DOWN, ROPE_LEFT = 1, 2, 4, 8
-
-# Goal slots.
-W_COLOR = list(range(6))
-W_SCORE, W_GOLD, W_STONE, W_FLOOR, W_LOCK, W_VIRUS = 6, 7, 8, 9, 10, 11
-
-
-def field(code, shift, value):
-    return (code & ~(0xF << shift)) | ((value & 0xF) << shift)
-
-
-def get(code, shift):
-    return (code >> shift) & 0xF
-
-
-def cell_code(token):
-    code = 0
-    for part in token.split("+"):
-        kind, num = part[0], int(part[1:]) if len(part) > 1 else 0
-        if kind == ".":
-            code = field(code, BOTTOM, B_NORMAL)
-        elif kind == "#":
-            code = field(code, BOTTOM, B_NONE)
-        elif kind == "G":
-            code = field(code, BOTTOM, B_GUN)
-        elif kind == "C":
-            code = field(code, BOTTOM, B_COIL)
-        elif kind == "M":
-            code = field(code, BOTTOM, B_MAGNET)
-        elif kind == "X":
-            code = field(code, BOTTOM, B_DIRT_SOURCE)
-        elif kind == "W":
-            code = field(code, BOTTOM, B_DECOR)
-        elif kind == "I":
-            code = field(field(code, BOTTOM, B_DOOR_IN), PARAM, num)
-        elif kind == "E":
-            code = field(field(code, BOTTOM, B_DOOR_OUT), PARAM, num)
-        else:
-            if get(code, BOTTOM) == B_NONE:
-                code = field(code, BOTTOM, B_NORMAL)
-            if kind == "S":
-                code = field(field(code, TOP_TYPE, T_STONE), TOP_NUM, num)
-            elif kind == "L":
-                code = field(field(code, TOP_TYPE, T_LOCK), TOP_NUM, 1)
-            elif kind == "O":
-                code = field(field(code, TOP_TYPE, T_COVER), TOP_NUM, 1)
-            elif kind == "V":
-                code = field(field(code, TOP_TYPE, T_VIRUS), TOP_NUM, 1)
-            elif kind == "D":
-                code = field(field(code, TOP_TYPE, T_DIRT), TOP_NUM, 1)
-            elif kind == "N":
-                code = field(field(code, TOP_TYPE, T_NEST), TOP_NUM, 3)
-            elif kind == "F":
-                code = field(field(code, MID_TYPE, 1), MID_NUM, num)
-            else:
-                raise ValueError("unknown cell token " + token)
-    return code
-
-
-def parse_grid(text):
-    rows = [line.split() for line in text.strip().splitlines()]
-    assert len(rows) == ROWS and all(len(r) == COLS for r in rows), text
-    return [cell_code(t) for r in rows for t in r]
-
-
-def add_ropes(blocks, ropes):
-    for cell, edge in ropes:
-        other = cell + 1 if edge == "r" else cell + COLS
-        mine, theirs = (ROPE_RIGHT, ROPE_LEFT) if edge == "r" else (ROPE_DOWN, ROPE_UP)
-        for index, flag in ((cell, mine), (other, theirs)):
-            code = blocks[index]
-            assert get(code, BOTTOM) in (B_NORMAL, B_ROPE), "rope on a special cell"
-            code = field(code, BOTTOM, B_ROPE)
-            blocks[index] = field(code, PARAM, get(code, PARAM) | flag)
-
-
-def counts(blocks):
-    tops = {}
-    floors = 0
-    for code in blocks:
-        if get(code, TOP_NUM):
-            tops[get(code, TOP_TYPE)] = tops.get(get(code, TOP_TYPE), 0) + 1
-        if get(code, MID_TYPE) == 1 and get(code, MID_NUM):
-            floors += 1
-    return tops, floors
-
-
-def level(colors, moves=0, seconds=0, stars=(1000, 2000, 3000), goals=None, gems=None,
-          gold=0, time_gems=0, eggs=0, bombs=0, blocks=None):
-    win = [0] * 12
-    for slot, target in (goals or {}).items():
-        win[slot] = target
-    return {
-        "MaxColorCount": colors, "MaxGoldCount": gold, "MaxGemTimeCount": time_gems,
-        "MaxGemEggCount": eggs, "MaxGemTimebombCount": bombs,
-        "Star1Score": stars[0], "Star2Score": stars[1], "Star3Score": stars[2],
-        "WinConditions": win, "LoseConditions": [seconds, moves],
-        "Blocks": blocks, "Gems": gems or [0] * CELLS,
-    }
-
-
-def gems_with(pairs):
-    gems = [0] * CELLS
-    for cell, code in pairs.items():
-        gems[cell] = code
-    return gems
-
-
-FULL = """
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-"""
-
-
-def hand_levels():
-    L = {}
-    full = parse_grid(FULL)
-    # 1: learn to match. Four colours, a small score. Tutorial: 36 right makes a line down
-    # column 1 (28, 37, 46); then 55 down makes four across (63..66), below that line.
-    L[1] = level(4, moves=20, stars=(800, 1600, 2600), goals={W_SCORE: 800}, blocks=full,
-                 gems=gems_with({36: 1, 28: 1, 46: 1, 55: 2, 63: 2, 65: 2, 66: 2}))
-    # 2: collect two colours. Tutorial: 28 right makes an L (29, 30, 31 and 29, 38, 47) whose
-    # area gem falls onto 47; moved down onto 56 it lines up with 57 and 58.
-    L[2] = level(4, moves=20, stars=(1000, 2200, 3400), goals={0: 15, 1: 15}, blocks=full,
-                 gems=gems_with({28: 1, 30: 1, 31: 1, 38: 1, 47: 1, 57: 1, 58: 1}))
-    # 3: floors in the middle. Tutorial: 49 left sends 48's piece into column 4 (31, 40, 49);
-    # the piece that took 48 then goes down and 57's piece lines up in column 3 (30, 39, 48).
-    L[3] = level(4, moves=22, stars=(1500, 3000, 4500), goals={W_FLOOR: 9},
-                 gems=gems_with({48: 1, 31: 1, 40: 1, 49: 2, 30: 3, 39: 3, 57: 3}),
-                 blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. . . F1 F1 F1 . . .
-. . . F1 F1 F1 . . .
-. . . F1 F1 F1 . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 4: five colours and a row of locks. Tutorial: 22 down lines up with 40 and the locked 49.
-    L[4] = level(5, moves=25, stars=(1500, 3000, 4500), goals={W_LOCK: 7},
-                 gems=gems_with({22: 1, 40: 1, 49: 1}), blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. L L L L L L L .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 5: a wall of one-layer stones with a gate in the middle, and its last stone at the
-    # bottom. Tutorial: 13 down lines up 22, 23, 24 on top of the stones 32 and 33; the next
-    # step moves a piece down through the gate, beside the stone 30.
-    L[5] = level(5, moves=25, stars=(2000, 4000, 6000), goals={W_STONE: 9},
-                 gems=gems_with({13: 1, 23: 1, 24: 1}), blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-S1 S1 S1 S1 . S1 S1 S1 S1
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . S1 . . . .
-"""))
-    # 6: against the clock.
-    L[6] = level(5, seconds=90, stars=(3000, 6000, 9000), goals={W_SCORE: 3000}, blocks=full,
-                 gems=gems_with({37: 1, 29: 1, 47: 1}))
-    # 7: a diamond-shaped board.
-    L[7] = level(5, moves=24, stars=(2000, 4000, 6000), goals={2: 20, 3: 20}, blocks=parse_grid("""
-# # # G G G # # #
-# # G . . . G # #
-# G . . . . . G #
-G . . . . . . . G
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-# . . . . . . . #
-# # . . . . . # #
-# # # . . . # # #
-"""))
-    # 8: ropes split the board into three pens of three columns. Tutorial: 40 left, inside the
-    # middle pen, lines up column 3 (30, 39, 48).
-    blocks = parse_grid(FULL)
-    add_ropes(blocks, [(cell, "r") for cell in (20, 29, 38, 47, 56, 65)] +
-              [(cell, "r") for cell in (23, 32, 41, 50, 59, 68)] + [(38, "d"), (40, "d")])
-    L[8] = level(5, moves=25, stars=(2000, 4000, 6000), goals={0: 18, 4: 18}, blocks=blocks,
-                 gems=gems_with({40: 1, 30: 1, 48: 1}))
-    # 9: two-layer stones over floors.
-    L[9] = level(5, moves=28, stars=(2500, 5000, 7500), goals={W_STONE: 6, W_FLOOR: 12},
-                 blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. F1 F1 F1 . F1 F1 F1 .
-. S2 F1 S2 . S2 F1 S2 .
-. F1 S2 F1 . F1 S2 F1 .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 10: bring the gold down to the magnets.
-    L[10] = level(5, moves=25, stars=(2000, 4000, 6000), goals={W_GOLD: 3}, gold=1,
-                  blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-M M M M M M M M M
-"""))
-    # 11: covers and locks over a cross whose middle is open. Tutorial: 40 down lines up with
-    # the locked 58 and 67, between the covers 48 and 50.
-    L[11] = level(5, moves=26, stars=(2500, 5000, 7500), goals={W_LOCK: 8},
-                  gems=gems_with({40: 1, 58: 1, 67: 1}), blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . L . . . .
-. . . O L O . . .
-. . L L . L L . .
-. . . O . O . . .
-. . . . L . . . .
-. . . . L . . . .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 12: dirt over the lower half.
-    L[12] = level(5, moves=26, stars=(3000, 6000, 9000), goals={W_SCORE: 3000, 4: 20},
-                  blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-D . D . D . D . D
-. D . D . D . D .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 13: doors carry pieces over the gap in the middle.
-    L[13] = level(5, moves=26, stars=(2500, 5000, 7500), goals={1: 20, 2: 20}, blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-I1 I2 I3 I4 I5 I6 I7 I8 I9
-# # # # # # # # #
-E1 E2 E3 E4 E5 E6 E7 E8 E9
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 14: viruses spread unless they are cleared. Tutorial: 48 down lines up 55, 56, 57 above
-    # the virus 64.
-    L[14] = level(5, moves=25, stars=(2500, 5000, 7500), goals={W_VIRUS: 4},
-                  gems=gems_with({48: 1, 55: 1, 56: 1}), blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. V . . . . . V .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. V . . . . . V .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 15: time bombs on the board from the start.
-    L[15] = level(5, moves=25, stars=(2500, 5000, 7500), goals={0: 20, 3: 20}, bombs=1,
-                  gems=gems_with({39: 3080, 41: 3080, 58: 3100}), blocks=full)
-    # 16: nests hatch blockers; eggs fall from the guns.
-    L[16] = level(5, moves=28, stars=(3000, 6000, 9000), goals={W_SCORE: 3500, 2: 25}, eggs=1,
-                  blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . N . . . N . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 17: coil guns drop blockers between the gems.
-    L[17] = level(5, moves=26, stars=(3000, 6000, 9000), goals={1: 25, 4: 25}, blocks=parse_grid("""
-G G C G G G C G G
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 18: six colours and a floor over the whole middle of the board.
-    floors = "\n".join(["G G G G G G G G G", ". . . . . . . . ."] +
-                       [". F1 F1 F1 F1 F1 F1 F1 ."] * 7 + [". . . . . . . . ."])
-    L[18] = level(6, moves=35, stars=(4000, 8000, 12000), goals={W_FLOOR: 49},
-                  blocks=parse_grid(floors))
-    # 19: stones of three layers guard locked pieces.
-    L[19] = level(6, moves=32, stars=(4000, 8000, 12000), goals={W_STONE: 8, W_LOCK: 6},
-                  blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. S3 L . . . L S3 .
-. S2 L . . . L S2 .
-. S1 L . . . L S1 .
-. . . . . . . . .
-. S1 . S2 . S2 . S1 .
-. . . . . . . . .
-. . . . . . . . .
-"""))
-    # 20: everything at once: gold, stones and floors.
-    L[20] = level(6, moves=35, stars=(5000, 10000, 15000), goals={W_GOLD: 2, W_STONE: 5, W_FLOOR: 9},
-                  gold=1, blocks=parse_grid("""
-G G G G G G G G G
-. . . . . . . . .
-. . . . . . . . .
-. S2 . . S2 . . S2 .
-. . . F1 F1 F1 . . .
-. . . F1 F1 F1 . . .
-. S1 . F1 F1 F1 . S1 .
-. . . . . . . . .
-. . . . . . . . .
-M M M M M M M M M
-"""))
-    return L
+import tuning
+from grid import *  # noqa: F401,F403
+from hand_levels import hand_levels
 
 
 # -- generated levels 21..200
@@ -403,9 +43,29 @@ def shape_mask(rng, tier):
     return top, bottom
 
 
+def tier_of(n):
+    return min((n - 21) // 30, 5)  # 0..5: more obstacles and colours as levels go on
+
+
+def star_base(n, moves, seconds):
+    """The one-star score of a generated level: what its moves or seconds give at a steady pace."""
+    if seconds:
+        return 30 * seconds + 300 * tier_of(n)
+    return 60 * moves + 400 * tier_of(n)
+
+
+def generated_stars(n, moves, seconds, goals):
+    """One star for the goal of a timed level, else for a steady pace or the score goal."""
+    if seconds:
+        star1 = goals[W_SCORE]
+    else:
+        star1 = round(max(star_base(n, moves, seconds), goals.get(W_SCORE, 0)), -2)
+    return star1, star1 * 2, star1 * 3
+
+
 def generated_level(n):
     rng = random.Random(n * 7919 + 17)
-    tier = min((n - 21) // 30, 5)  # 0..5: more obstacles and colours as levels go on
+    tier = tier_of(n)
     colors = 5 if n < 60 else 6
     if n % 10 == 0:
         colors = 6
@@ -443,25 +103,31 @@ def generated_level(n):
         for i in mirror(pick(4 + tier * 2)):
             blocks[i] = field(field(blocks[i], TOP_TYPE, T_STONE), TOP_NUM, 1 + rng.randint(0, min(tier, 2)))
     elif theme == "floor":
-        layers = 1 + (tier >= 2)
-        for i in mirror(pick(8 + tier * 3)):
-            blocks[i] = field(field(blocks[i], MID_TYPE, 1), MID_NUM, layers)
+        # From tier 3 on, floors of two layers, every other picked cell (and its mirror).
+        double = tier >= 3
+        for k, cell in enumerate(pick(8 + tier * 2 if not double else 4 + tier)):
+            for i in mirror([cell]):
+                layers = 2 if double and k % 2 == 0 else 1
+                blocks[i] = field(field(blocks[i], MID_TYPE, 1), MID_NUM, layers)
     elif theme == "lock":
-        for i in mirror(pick(5 + tier * 2)):
+        for i in mirror(pick(5 + tier)):
             blocks[i] = field(field(blocks[i], TOP_TYPE, T_LOCK), TOP_NUM, 1)
     elif theme == "gold":
         for c in range(COLS):
             i = bottom[c] * COLS + c
             blocks[i] = field(blocks[i], BOTTOM, B_MAGNET)
-        goals[W_GOLD] = 2 + tier // 2
-        extra["gold"] = 1
+        # Two gold pieces to bring down, two on the board at once: one at a time made the
+        # bot spend three times the moves of any other goal waiting for the next to fall.
+        goals[W_GOLD] = 1 if n in GOLD_TIP_LEVELS else 2
+        extra["gold"] = 2
         moves += 4
     elif theme == "virus":
-        for i in mirror(pick(2 + tier // 2)):
+        # Four viruses are gone in about five moves; levels without a tutorial step have six.
+        for i in mirror(pick(2 + tier // 2 + (n not in TUTORIAL_GEMS))):
             blocks[i] = field(field(blocks[i], TOP_TYPE, T_VIRUS), TOP_NUM, 1)
     # A sprinkling of second obstacles from tier 2 on.
     if tier >= 2 and theme not in ("stone", "timed"):
-        for i in mirror(pick(2 + tier)):
+        for i in mirror(pick(1 + tier // 2)):
             if get(blocks[i], TOP_TYPE) == 0 and get(blocks[i], BOTTOM) == B_NORMAL:
                 blocks[i] = field(field(blocks[i], TOP_TYPE, T_STONE), TOP_NUM, 1)
     if tier >= 3 and rng.random() < 0.3:
@@ -470,7 +136,9 @@ def generated_level(n):
         blocks[i] = field(blocks[i], BOTTOM, B_COIL)
     if tier >= 1 and rng.random() < 0.25:
         extra["eggs"] = 1
-    if tier >= 2 and rng.random() < 0.2:
+    # Time bombs fall only into virus levels, which are won in few moves: on longer levels a
+    # bomb with ten moves went off in half the plays whatever the move limit.
+    if tier >= 2 and rng.random() < 0.2 and theme == "virus":
         extra["bombs"] = 1
 
     tops, floors = counts(blocks)
@@ -484,20 +152,17 @@ def generated_level(n):
         goals[W_VIRUS] = tops[T_VIRUS]
 
     seconds = 0
-    base = 60 * moves + 400 * tier
     if theme == "timed":
         seconds = 60 + 10 * rng.randint(0, 3)
         moves = 0
-        base = 30 * seconds + 300 * tier
-        goals = {W_SCORE: round(base, -2)}
+        goals = {W_SCORE: round(star_base(n, 0, seconds), -2)}
         extra = {"time_gems": 2}
     elif theme == "colors" or not goals:
         for colour in rng.sample(range(colors), 2 if tier < 3 else 3):
             goals[colour] = round(moves * (0.9 if colors == 5 else 0.75) + tier, 0)
     elif theme == "score":
-        goals[W_SCORE] = round(base, -2)
-    star1 = round(max(base, goals.get(W_SCORE, 0)), -2)
-    return level(colors, moves=moves, seconds=seconds, stars=(star1, star1 * 2, star1 * 3),
+        goals[W_SCORE] = round(star_base(n, moves, 0), -2)
+    return level(colors, moves=moves, seconds=seconds, stars=generated_stars(n, moves, seconds, goals),
                  goals={k: int(v) for k, v in goals.items()}, blocks=blocks,
                  gold=extra.get("gold", 0), time_gems=extra.get("time_gems", 0),
                  eggs=extra.get("eggs", 0), bombs=extra.get("bombs", 0))
@@ -514,11 +179,76 @@ TUTORIAL_GEMS = {
 }
 
 
+# Levels whose tutorial tip is about gold after it was first met (the first, 38 and 44, ask for
+# two): they ask for one, with stones or another board shape in its way.
+GOLD_TIP_LEVELS = (67, 81)
+# Levels whose tutorial tip explains time bombs start with two of them, with twenty moves each.
+BOMB_TIP_LEVELS = (82, 99)
+BOMB_CELLS = (38, 42)
+
+
 def add_tutorial_gems(n, data):
     for cell, code in TUTORIAL_GEMS.get(n, {}).items():
         block = data["Blocks"][cell]
         assert get(block, BOTTOM) == B_NORMAL and get(block, TOP_TYPE) == 0, (n, cell)
         data["Gems"][cell] = code
+    if n in BOMB_TIP_LEVELS:
+        for cell in BOMB_CELLS:
+            block = data["Blocks"][cell]
+            assert get(block, BOTTOM) == B_NORMAL and get(block, TOP_TYPE) == 0, (n, cell)
+            data["Gems"][cell] = 3000 + 20 * 10
+
+
+def draft_levels():
+    """Every level's design as drawn or generated, with its knob as drawn, by its number
+    before placement (which is the number its generator was seeded with)."""
+    levels = hand_levels()
+    for n in range(21, 201):
+        levels[n] = generated_level(n)
+        add_tutorial_gems(n, levels[n])
+    return levels
+
+
+def with_knob(n, data, entry, target):
+    """The level with its move limit (or a timed level's score goal) read off its measured
+    distribution for `target`. Levels 1-20 keep at least their drawn moves and at most their
+    drawn score goal: the knob only makes them easier."""
+    out = json.loads(json.dumps(data))
+    goals = {slot: v for slot, v in enumerate(out["WinConditions"]) if v}
+    if n <= tuning.FIRST_LEVELS:
+        knob = tuning.knob_for(entry, target, at_least=True)
+        if tuning.is_timed(out):
+            out["WinConditions"][W_SCORE] = min(knob, goals[W_SCORE])
+        else:
+            out["LoseConditions"][1] = max(knob, out["LoseConditions"][1])
+        return out
+    knob = tuning.knob_for(entry, target, at_least=False)
+    seconds = out["LoseConditions"][0]
+    if seconds:
+        out["WinConditions"][W_SCORE] = goals[W_SCORE] = knob
+    else:
+        out["LoseConditions"][1] = knob
+    stars = generated_stars(n, out["LoseConditions"][1], seconds, goals)
+    out["Star1Score"], out["Star2Score"], out["Star3Score"] = stars
+    return out
+
+
+def tuned_levels(calibration=None):
+    """Every level with its knob set for the target curve, its contents placed within its
+    tooth (tuning.placement); and the designs whose measurement is missing or no longer
+    matches them (they keep their drawn knob and place)."""
+    drafts = draft_levels()
+    calibration = tuning.load_calibration() if calibration is None else calibration
+    fresh = {n: calibration[n] for n, data in drafts.items()
+             if n in calibration and calibration[n]["fingerprint"] == tuning.fingerprint(data)}
+    design = tuning.placement(drafts, fresh)
+    placed = {n: drafts[design[n]] for n in drafts}
+    target = tuning.targets(placed)
+    levels = {}
+    for n, data in sorted(placed.items()):
+        entry = fresh.get(design[n])
+        levels[n] = with_knob(n, data, entry, target[n]) if entry else data
+    return levels, sorted(set(drafts) - set(fresh))
 
 
 KEY_ORDER = ["MaxColorCount", "MaxGoldCount", "MaxGemTimeCount", "MaxGemEggCount",
@@ -526,7 +256,7 @@ KEY_ORDER = ["MaxColorCount", "MaxGoldCount", "MaxGemTimeCount", "MaxGemEggCount
              "LoseConditions", "Blocks", "Gems"]
 
 
-def write(folder, n, data):
+def level_text(data):
     lines = ["{"]
     for k, key in enumerate(KEY_ORDER):
         value = data[key]
@@ -537,18 +267,39 @@ def write(folder, n, data):
         else:
             lines.append('  "%s": %s%s' % (key, json.dumps(value), end))
     lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def write(folder, n, data):
     with open(os.path.join(folder, "m%d.json" % n), "w") as out:
-        out.write("\n".join(lines) + "\n")
+        out.write(level_text(data))
+
+
+def same_file(folder, n, data):
+    path = os.path.join(folder, "m%d.json" % n)
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8") as f:
+        return f.read() == level_text(data)
 
 
 def main():
+    args = sys.argv[1:]
+    check = bool(args) and args[0] == "--check"
+    args = args[1:] if check else args
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "maps")
+    folder = args[0] if args else os.path.join(here, "..", "..", "assets", "maps")
+    levels, stale = tuned_levels()
+    if stale:
+        print("not measured for what they are now (run tools/levels/calibrate.py): " +
+              " ".join(str(n) for n in stale), file=sys.stderr)
+    if check:
+        differ = [n for n, data in levels.items() if not same_file(folder, n, data)]
+        for n in differ:
+            print("%s: not what tools/levels/make_levels.py writes" %
+                  os.path.join(folder, "m%d.json" % n), file=sys.stderr)
+        sys.exit(1 if differ or stale else 0)
     os.makedirs(folder, exist_ok=True)
-    levels = hand_levels()
-    for n in range(21, 201):
-        levels[n] = generated_level(n)
-        add_tutorial_gems(n, levels[n])
     for n, data in sorted(levels.items()):
         write(folder, n, data)
 
