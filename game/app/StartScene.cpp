@@ -1,13 +1,10 @@
 #include "game/app/StartScene.h"
 
 #include "Classes/TQAudioManager.h"
-#include "Classes/TQWindowsManager.h"
 #include "Classes/Utils/UIUtils.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -103,13 +100,7 @@ bool StartScene::init() {
 
 void StartScene::onEnter() {
     engine::Layer::onEnter();
-    if (!m_keyListener) {
-        m_keyListener = engine::EventListenerKeyboard::create();
-        m_keyListener->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(m_keyListener, this);
-    }
+    m_backKey.listen(this, [this] { openExitDialog(); });
     if (m_entered) {
         return;
     }
@@ -143,10 +134,7 @@ void StartScene::requestPictures() {
 
 void StartScene::onExit() {
     engine::Layer::onExit();
-    if (m_keyListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_keyListener);
-        m_keyListener = nullptr;
-    }
+    m_backKey.stop();
 }
 
 void StartScene::onLoadOver() {
@@ -208,15 +196,7 @@ void StartScene::onPlayClicked() {
     engine::Director::getInstance()->replaceScene(next);
 }
 
-void StartScene::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::KEY_BACK) {
-        return;
-    }
-    TQWindowsManager* windows = TQWindowsManager::getInstance();
-    if (windows->getWindowCount() > 0) {
-        windows->closeWindow();
-        return;
-    }
+void StartScene::openExitDialog() {
     if (GameExit* dialog = GameExit::create(nullptr)) {
         dialog->showWindow();
     }

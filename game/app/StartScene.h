@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/BackKeyListener.h"
 #include "engine/scene/Scene.h"
 
 #include <functional>
@@ -7,9 +8,7 @@
 #include <vector>
 
 namespace engine {
-class EventListenerKeyboard;
 class Scene;
-enum class KeyCode;
 namespace ui {
 class Button;
 class LoadingBar;
@@ -40,7 +39,7 @@ public:
     void setList(std::vector<std::string> names) { m_resources = std::move(names); }
     void onLoadOver();
     void onPlayClicked();
-    void onKeyReleased(engine::KeyCode key);
+    void openExitDialog();
 
     int getLoadedCount() const { return m_loadedCount; }
     // Every picture is in and the start button takes clicks.
@@ -60,7 +59,7 @@ private:
     engine::ui::LoadingBar* m_loadingBar = nullptr;
     engine::ui::Text* m_loadingText = nullptr;
     engine::ui::Button* m_startButton = nullptr;
-    engine::EventListenerKeyboard* m_keyListener = nullptr;
+    BackKeyListener m_backKey;
     std::vector<std::string> m_resources;
     int m_totalCount = 0;
     int m_loadedCount = 0;

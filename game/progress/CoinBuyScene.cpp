@@ -3,12 +3,9 @@
 #include "Classes/IMessageBox.h"
 #include "Classes/NativeBridge/TQAnalytics.h"
 #include "Classes/TQAudioManager.h"
-#include "Classes/TQWindowsManager.h"
 #include "Classes/Utils/UIUtils.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
@@ -313,28 +310,10 @@ void CoinBuyScene::backClick() {
     engine::Director::getInstance()->popScene();
 }
 
-void CoinBuyScene::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::KEY_BACK) {
-        return;
-    }
-    TQWindowsManager* windows = TQWindowsManager::getInstance();
-    if (windows->getWindowCount() > 0) {
-        windows->closeWindow();
-        return;
-    }
-    backClick();
-}
-
 void CoinBuyScene::onEnter() {
     engine::Layer::onEnter();
     g_openShop = this;
-    if (!m_keyListener) {
-        m_keyListener = engine::EventListenerKeyboard::create();
-        m_keyListener->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(m_keyListener, this);
-    }
+    m_backKey.listen(this, [this] { backClick(); });
 }
 
 void CoinBuyScene::onExit() {
@@ -342,8 +321,5 @@ void CoinBuyScene::onExit() {
     if (g_openShop == this) {
         g_openShop = nullptr;
     }
-    if (m_keyListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_keyListener);
-        m_keyListener = nullptr;
-    }
+    m_backKey.stop();
 }

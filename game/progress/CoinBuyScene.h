@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/BackKeyListener.h"
 #include "Classes/NativeBridge/TQIAPManager.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
@@ -8,9 +9,7 @@
 #include <vector>
 
 namespace engine {
-class EventListenerKeyboard;
 class Ref;
-enum class KeyCode;
 namespace ui {
 class ScrollView;
 class Text;
@@ -57,7 +56,6 @@ public:
     static bool buyCoinPack(const BuyItem& item);
     void refreshGem(float dt);
     void backClick();
-    void onKeyReleased(engine::KeyCode key);
 
     void onEnter() override;
     void onExit() override;
@@ -78,7 +76,7 @@ private:
     engine::ui::ScrollView* m_scrollView = nullptr;
     engine::Node* m_basePanel = nullptr;
     engine::ui::Text* m_gemText = nullptr;
-    engine::EventListenerKeyboard* m_keyListener = nullptr;
+    BackKeyListener m_backKey;
     std::vector<engine::RefPtr<BuyItem>> m_coinItems;
     std::vector<engine::RefPtr<BuyItem>> m_gemItems;
     int m_page = GEM_PAGE;

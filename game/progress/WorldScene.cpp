@@ -9,7 +9,6 @@
 #include "engine/base/Singletons.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -198,31 +197,19 @@ void WorldScene::onEnter() {
     if (links().releaseBoard) {
         links().releaseBoard();
     }
-    if (!m_keyListener) {
-        m_keyListener = engine::EventListenerKeyboard::create();
-        m_keyListener->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(m_keyListener, this);
-    }
+    m_backKey.listen(this, [this] { openExitWindow(); });
     jumpToLevel(m_focusLevel);
     openStageAnim();
 }
 
 void WorldScene::onExit() {
     TQWorldScene::onExit();
+    m_backKey.stop();
     engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    m_keyListener = nullptr;
 }
 
-void WorldScene::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::KEY_BACK) {
-        return;
-    }
-    TQWindowsManager* windows = TQWindowsManager::getInstance();
-    if (windows->getWindowCount() > 0) {
-        windows->closeWindow();
-    } else if (links().openExitWindow) {
+void WorldScene::openExitWindow() {
+    if (links().openExitWindow) {
         links().openExitWindow();
     } else {
         engine::log("[WorldScene] no exit dialog to open");

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Classes/BackKeyListener.h"
 #include "Classes/TQWorldScene.h"
 
 #include <functional>
 
 namespace engine {
-class EventListenerKeyboard;
-enum class KeyCode;
 namespace ui {
 class Button;
 class Text;
@@ -78,7 +77,7 @@ public:
     void onEnergyClicked();
     void onSignClicked();
     void updatePowerAndCoin(float dt);
-    void onKeyReleased(engine::KeyCode key);
+    void openExitWindow();
     // Call-back of the level start window: leaves the map for the level.
     void StartGame();
     // Closes the settings panel when it is open and not moving.
@@ -108,5 +107,5 @@ private:
     engine::Node* m_settingsPanel = nullptr;
     engine::ui::Button* m_soundButton = nullptr;
     engine::ui::Button* m_effectButton = nullptr;
-    engine::EventListenerKeyboard* m_keyListener = nullptr;
+    BackKeyListener m_backKey;
 };

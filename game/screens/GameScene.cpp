@@ -125,21 +125,16 @@ GameScene::~GameScene() {
 
 void GameScene::onEnter() {
     engine::Layer::onEnter();
-    if (!m_keyListener) {
-        m_keyListener = engine::EventListenerKeyboard::create();
-        m_keyListener->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(m_keyListener, this);
-    }
+    m_backKey.listen(this, [this] {
+        if (m_logic) {
+            m_logic->ShowGamePause();
+        }
+    });
 }
 
 void GameScene::onExit() {
     engine::Layer::onExit();
-    if (m_keyListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_keyListener);
-        m_keyListener = nullptr;
-    }
+    m_backKey.stop();
 }
 
 engine::Vec2 GameScene::touchPoint(const engine::Touch* touch) const {
@@ -192,17 +187,5 @@ void GameScene::update(float dt) {
         m_logic->m_state = STATE_PAUSED;
     } else if (!windows && m_logic->m_state == STATE_PAUSED) {
         m_logic->m_state = STATE_PLAYING;
-    }
-}
-
-void GameScene::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::KEY_BACK) {
-        return;
-    }
-    TQWindowsManager* windows = TQWindowsManager::getInstance();
-    if (windows->getWindowCount() > 0) {
-        windows->closeWindow();
-    } else if (m_logic) {
-        m_logic->ShowGamePause();
     }
 }

@@ -5,13 +5,13 @@
 // layer), forwards the player's touches to it, advances it once per frame, keeps it paused
 // while a window is open and answers the back key.
 
+#include "Classes/BackKeyListener.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Scene.h"
 
 #include <functional>
 
 namespace engine {
-class EventListenerKeyboard;
 class Touch;
 } // namespace engine
 class GameLogic;
@@ -54,7 +54,6 @@ public:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void onKeyReleased(engine::KeyCode key);
 
     GameLogic* getLogic() const { return m_logic; }
 
@@ -62,7 +61,7 @@ private:
     engine::Vec2 touchPoint(const engine::Touch* touch) const;
 
     GameLogic* m_logic = nullptr; // owned
-    engine::EventListenerKeyboard* m_keyListener = nullptr;
+    BackKeyListener m_backKey;
     // Set once the player has left the level: its scene is about to be replaced.
     bool m_leaving = false;
 };
