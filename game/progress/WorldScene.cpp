@@ -19,27 +19,28 @@
 #include "game/progress/DataManager.h"
 #include "game/progress/EnergyBuy.h"
 #include "game/progress/LevelManager.h"
+#include "game/progress/MapSpots.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 
 namespace {
 
 using Positions = std::vector<engine::Vec2>;
 
-// Level positions of the eight map pictures, in design units from each picture's bottom-left
-// corner; each lies on the picture's road.
+// Level positions of the eight map pictures, on each picture's road.
 const std::array<Positions, 8>& mapPositions() {
-    static const std::array<Positions, 8> positions = {{
-        {{282, 209}, {537, 352}, {506, 589}, {278, 707}, {107, 868}},
-        {{153, 131}, {350, 310}, {494, 495}, {621, 699}, {333, 795}},
-        {{92, 113}, {333, 320}, {581, 576}, {628, 833}},
-        {{563, 124}, {343, 254}, {136, 449}, {380, 621}, {600, 778}, {395, 957}},
-        {{175, 102}, {443, 179}, {621, 381}, {517, 559}, {462, 787}, {208, 883}},
-        {{424, 146}, {608, 393}, {426, 612}, {186, 767}},
-        {{90, 90}, {275, 194}, {535, 321}, {333, 522}, {91, 710}, {388, 859}},
-        {{592, 91}, {633, 352}, {380, 525}, {192, 688}, {195, 882}},
-    }};
+    static const std::array<Positions, 8> positions = [] {
+        std::array<Positions, 8> out;
+        for (std::size_t picture = 0; picture < out.size(); ++picture) {
+            for (const MapSpot& spot : mapLevelSpots()[picture]) {
+                out[picture].push_back(
+                    engine::Vec2(static_cast<float>(spot.x), static_cast<float>(spot.y)));
+            }
+        }
+        return out;
+    }();
     return positions;
 }
 

@@ -1,5 +1,6 @@
 // World map images with their winding road, the level buttons, full-screen backgrounds,
 // leaderboard portraits and the star particle.
+#include "game/progress/MapSpots.h"
 #include "tools/art/Icons.h"
 #include "tools/art/Recipes.h"
 
@@ -20,18 +21,19 @@ double noise(int i) {
     return v - std::floor(v);
 }
 
-// Level positions per map image, in design units from the image's bottom-left (map scale 5/3).
+// Level positions per map image, in design units from the image's bottom-left (map scale 5/3):
+// the spots the world map puts its level buttons on.
 const std::vector<std::vector<Pt>>& mapPositions() {
-    static const std::vector<std::vector<Pt>> lists = {
-        {{282, 209}, {537, 352}, {506, 589}, {278, 707}, {107, 868}},
-        {{153, 131}, {350, 310}, {494, 495}, {621, 699}, {333, 795}},
-        {{92, 113}, {333, 320}, {581, 576}, {628, 833}},
-        {{563, 124}, {343, 254}, {136, 449}, {380, 621}, {600, 778}, {395, 957}},
-        {{175, 102}, {443, 179}, {621, 381}, {517, 559}, {462, 787}, {208, 883}},
-        {{424, 146}, {608, 393}, {426, 612}, {186, 767}},
-        {{90, 90}, {275, 194}, {535, 321}, {333, 522}, {91, 710}, {388, 859}},
-        {{592, 91}, {633, 352}, {380, 525}, {192, 688}, {195, 882}},
-    };
+    static const std::vector<std::vector<Pt>> lists = [] {
+        std::vector<std::vector<Pt>> out;
+        for (const std::vector<MapSpot>& spots : mapLevelSpots()) {
+            std::vector<Pt>& picture = out.emplace_back();
+            for (const MapSpot& spot : spots) {
+                picture.push_back(Pt{spot.x, spot.y});
+            }
+        }
+        return out;
+    }();
     return lists;
 }
 
