@@ -1,12 +1,11 @@
 // Board rules on a full 9 x 10 board: one whole planning, one frame of a settling board, and
 // the move test.
 
+#include "bench/BenchScene.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AutoSceneSize.h"
 #include "game/board/BoardCodes.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
@@ -21,15 +20,7 @@ namespace {
 class Board {
 public:
     Board() {
-        // The benches run without the art; the log would only report missing frames.
-        engine::setLogSink([](const std::string&) {});
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        director->setFrameSize({720, 1280});
-        AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
-        m_scene = engine::Scene::create();
-        director->runWithScene(m_scene);
-        director->mainLoop(1.0f / 60);
+        m_scene = startBenchScene();
 
         StageInfo stage;
         stage.maxColorCount = 6;
@@ -52,9 +43,7 @@ public:
 
     ~Board() {
         m_logic->release();
-        GameBase::clearInstance();
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->drain();
+        endBenchScene();
     }
 
     // Diagonal stripes of the six colours: no line, and no swap makes one.

@@ -3,12 +3,10 @@
 // replay (frames per second, set-up and first deal included). Run with
 // --benchmark_repetitions=10 --benchmark_report_aggregates_only=true for the medians.
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
+#include "bench/BenchScene.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AutoSceneSize.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/board/Replay.h"
@@ -29,24 +27,12 @@ constexpr float kDt = ReplayPlayer::kFrameTime;
 // A running scene on a fresh director, the fixture levels as the resource root, and no log.
 class Stage {
 public:
-    Stage() {
-        engine::setLogSink([](const std::string&) {});
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        director->setFrameSize({720, 1280});
-        AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
-        m_scene = engine::Scene::create();
-        director->runWithScene(m_scene);
-        director->mainLoop(kDt);
+    Stage() : m_scene(startBenchScene()) {
         engine::FileUtils::getInstance()->setResourceRoot(M3_TEST_DATA_DIR "/levels");
         DataManager::getInstance()->reset();
         LevelManager::getInstance()->reset();
     }
-    ~Stage() {
-        GameBase::clearInstance();
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->drain();
-    }
+    ~Stage() { endBenchScene(); }
     engine::Scene* scene() const { return m_scene; }
 
 private:
