@@ -2,17 +2,12 @@
 
 #include "Classes/TQAudioManager.h"
 #include "Classes/TQDate.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudioBackend.h"
-#include "engine/base/Singletons.h"
-#include "engine/platform/Clock.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/EnergyManager.h"
 #include "game/progress/LevelManager.h"
+#include "tests/support/FreshStoreTest.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -21,60 +16,22 @@
 
 namespace progress_test {
 
-// 5 March 2010 09:07:03 UTC, a Friday.
-constexpr std::int64_t kNow = 1267780023;
+constexpr std::int64_t kNow = testing_support::kStoreTestNow;
 
 using testing_support::LogCapture;
 
-// Every singleton of the saved data back to a fresh process: a new empty store folder, a test
-// clock at kNow (UTC+0), the headless audio backend. Counts completed flushes.
-class ProgressTest : public ::testing::Test {
+// Every singleton of the saved data back to a fresh process, with the game's owners at hand.
+class ProgressTest : public testing_support::FreshStoreTest {
 protected:
-    void SetUp() override {
-        m_clock = engine::installTestClock(kNow, 0);
-        engine::setAudioBackend(nullptr);
-        freshProcess();
-    }
-    void TearDown() override {
-        store()->setFlushHook(nullptr);
-        store()->setWriteHook(nullptr);
-        engine::setClock(nullptr);
-    }
-
-    // What a new start of the game sees: every singleton made anew, the store reloaded from
-    // its file.
-    void freshProcess() { freshProcessAt(m_dir.path()); }
-    void freshProcessAt(const std::string& dir) {
-        engine::destroySingletons();
-        store()->setDataDirectory(dir);
-        m_flushes = 0;
-        m_writes.clear();
-        store()->setFlushHook([this](engine::KeyValueStore::FlushStep step) {
-            if (step == engine::KeyValueStore::FlushStep::DirectorySynced) {
-                ++m_flushes;
-                m_writes.push_back("flush");
-            }
-        });
-        store()->setWriteHook([this](const std::string& key) { m_writes.push_back(key); });
-    }
     void startGame() {
         freshProcess();
         data()->loadGameData();
     }
 
-    static engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
     static DataManager* data() { return DataManager::getInstance(); }
     static EnergyManager* energy() { return EnergyManager::getInstance(); }
     static CoinManager* coins() { return CoinManager::getInstance(); }
     static LevelManager* levels() { return LevelManager::getInstance(); }
-    static TQAudioManager* audio() { return TQAudioManager::getInstance(); }
-    static engine::HeadlessAudioBackend* device() { return engine::getHeadlessAudioBackend(); }
-
-    testing_support::TempDir m_dir;
-    engine::TestClock* m_clock = nullptr;
-    int m_flushes = 0;
-    // Every key written or removed and every completed flush ("flush"), in order.
-    std::vector<std::string> m_writes;
 };
 
 // Everything the owners hold after loading, as one comparable text.
