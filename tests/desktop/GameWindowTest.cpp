@@ -15,6 +15,7 @@
 #include "game/progress/WorldScene.h"
 #include "game/screens/GameStartShow.h"
 #include "tests/desktop/TestWindow.h"
+#include "tests/support/RunningLayer.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -30,18 +31,7 @@ using engine::Vec2;
 
 namespace {
 
-template <typename T> T* runningLayer() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<T*>(child)) {
-            return layer;
-        }
-    }
-    return nullptr;
-}
+using testing_support::runningLayer;
 
 // Distinct colours of a PNG: a drawn screen has hundreds, a cleared one a few.
 std::size_t colourCount(const std::string& png) {

@@ -20,6 +20,7 @@
 #include "game/screens/GameScene.h"
 #include "game/screens/GameStartShow.h"
 #include "game/screens/GameWin.h"
+#include "tests/support/RunningLayer.h"
 #include "tools/sim/SimTurn.h"
 
 #include <cstdio>
@@ -32,18 +33,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-template <typename T> T* runningLayer() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<T*>(child)) {
-            return layer;
-        }
-    }
-    return nullptr;
-}
+using testing_support::runningLayer;
 
 template <typename T> T* topWindow() {
     return dynamic_cast<T*>(TQWindowsManager::getInstance()->getTopWindow());
