@@ -3,6 +3,7 @@
 #include "Classes/TQLangManager.h"
 #include "engine/ui/FontLibrary.h"
 #include "game/board/LevelFile.h"
+#include "game/screens/GameScene.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,17 +22,13 @@ constexpr const char* WRITE_PROBE = ".match3-write-check";
 } // namespace
 
 const std::vector<std::string>& requiredAssetFiles() {
-    static const std::vector<std::string> files = {
-        "plist/Gems.plist",
-        "plist/NewGems.plist",
-        "plist/Blocks.plist",
-        "plist/normal_bomb_effect.plist",
-        "plist/special_bomb_effect.plist",
-        "plist/block_bomb_effect.plist",
-        engine::ui::FontLibrary::DEFAULT_FONT,
-        "fonts/CarterOne.ttf",
-        TQLangManager::resourceFileName(TQLangManager::LANGUAGE_ENGLISH),
-    };
+    // The level's sheets, the fonts and the English texts.
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> out = GameScene::boardSheets();
+        out.insert(out.end(), {engine::ui::FontLibrary::DEFAULT_FONT, "fonts/CarterOne.ttf",
+                               TQLangManager::resourceFileName(TQLangManager::LANGUAGE_ENGLISH)});
+        return out;
+    }();
     return files;
 }
 

@@ -23,16 +23,6 @@ std::function<void()>& homeExit() {
     return exit;
 }
 
-// The board's sheets, each a frame list with its texture.
-constexpr const char* BOARD_SHEETS[] = {
-    "plist/Gems.plist",
-    "plist/NewGems.plist",
-    "plist/Blocks.plist",
-    "plist/normal_bomb_effect.plist",
-    "plist/special_bomb_effect.plist",
-    "plist/block_bomb_effect.plist",
-};
-
 } // namespace
 
 GameScene* GameScene::create() {
@@ -160,8 +150,20 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
     }
 }
 
+const std::vector<std::string>& GameScene::boardSheets() {
+    static const std::vector<std::string> sheets = {
+        "plist/Gems.plist",
+        "plist/NewGems.plist",
+        "plist/Blocks.plist",
+        "plist/normal_bomb_effect.plist",
+        "plist/special_bomb_effect.plist",
+        "plist/block_bomb_effect.plist",
+    };
+    return sheets;
+}
+
 void GameScene::addBoardSheets() {
-    for (const char* sheet : BOARD_SHEETS) {
+    for (const std::string& sheet : boardSheets()) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 }

@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Touch;
@@ -37,7 +39,8 @@ public:
     // layer's own update (and its window pause rule), so a play steps as a replay player steps
     // it: inputs, the rules' step, then the engine's frame. For recording plays in a window.
     static void setHostStepped(bool hostStepped);
-    // Loads the board's sprite sheets (each frame list with its texture).
+    // The board's sprite sheets, each a frame list with its texture; and their loading.
+    static const std::vector<std::string>& boardSheets();
     static void addBoardSheets();
     void hostStep(float dt);
 
