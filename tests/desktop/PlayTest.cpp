@@ -87,17 +87,6 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-std::map<std::string, std::optional<std::string>> onXvfb(const std::string& dataHome) {
-    std::string why;
-    const std::string& display = desktop_tests::sharedDisplay(&why);
-    EXPECT_FALSE(display.empty()) << why;
-    return {{"DISPLAY", display},
-            {"WAYLAND_DISPLAY", std::nullopt},
-            {"SDL_VIDEODRIVER", std::nullopt},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"XDG_DATA_HOME", dataHome}};
-}
-
 } // namespace
 
 TEST(Match3Play, TheFirstTutorialMoveDraggedWithTheMouseScoresAndItsRecordingPlaysBack) {
@@ -105,7 +94,7 @@ TEST(Match3Play, TheFirstTutorialMoveDraggedWithTheMouseScoresAndItsRecordingPla
         GTEST_SKIP() << "xdotool is not installed (scripts/deps)";
     }
     testing_support::TempDir dir;
-    const auto env = onXvfb(dir.path());
+    const auto env = desktop_tests::sharedDisplayEnvironment(dir.path());
     const std::string recording = dir.file("window.replay");
     LiveProcess game;
     ASSERT_TRUE(game.start({MATCH3, "--level", "1", "--seed", "5", "--record", recording,

@@ -1,5 +1,7 @@
 #include "tests/desktop/ProcessRunner.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -203,6 +205,18 @@ const std::string& sharedDisplay(std::string* error) {
         *error = startError;
     }
     return server->display();
+}
+
+std::map<std::string, std::optional<std::string>>
+sharedDisplayEnvironment(const std::string& dataHome) {
+    std::string why;
+    const std::string& display = sharedDisplay(&why);
+    EXPECT_FALSE(display.empty()) << why;
+    return {{"DISPLAY", display},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"XDG_DATA_HOME", dataHome}};
 }
 
 } // namespace desktop_tests

@@ -48,4 +48,10 @@ private:
 // One server per test process, started on first use; an empty display when it cannot start.
 const std::string& sharedDisplay(std::string* error = nullptr);
 
+// The environment of a game process on the shared display: no Wayland and no forced video
+// driver, silent audio, its saved data under `dataHome`. A display that cannot start fails the
+// calling test with the reason.
+std::map<std::string, std::optional<std::string>>
+sharedDisplayEnvironment(const std::string& dataHome);
+
 } // namespace desktop_tests

@@ -36,14 +36,7 @@ std::map<std::string, std::optional<std::string>> noDisplay() {
 }
 
 std::map<std::string, std::optional<std::string>> onXvfb() {
-    std::string why;
-    const std::string& display = desktop_tests::sharedDisplay(&why);
-    EXPECT_FALSE(display.empty()) << why;
-    return {{"DISPLAY", display},
-            {"WAYLAND_DISPLAY", std::nullopt},
-            {"SDL_VIDEODRIVER", std::nullopt},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"XDG_DATA_HOME", dataHome()}};
+    return desktop_tests::sharedDisplayEnvironment(dataHome());
 }
 
 std::size_t lineCount(const std::string& text) {
