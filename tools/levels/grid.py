@@ -32,43 +32,29 @@ def get(code, shift):
     return (code >> shift) & 0xF
 
 
+# Tokens that set the cell's bottom kind, and those that put a top (with its count; None takes
+# the number written after the letter) on a cell that holds a piece.
+BOTTOM_TOKENS = {".": B_NORMAL, "#": B_NONE, "G": B_GUN, "C": B_COIL, "M": B_MAGNET,
+                 "X": B_DIRT_SOURCE, "W": B_DECOR}
+DOOR_TOKENS = {"I": B_DOOR_IN, "E": B_DOOR_OUT}
+TOP_TOKENS = {"S": (T_STONE, None), "L": (T_LOCK, 1), "O": (T_COVER, 1), "V": (T_VIRUS, 1),
+              "D": (T_DIRT, 1), "N": (T_NEST, 3)}
+
+
 def cell_code(token):
     code = 0
     for part in token.split("+"):
         kind, num = part[0], int(part[1:]) if len(part) > 1 else 0
-        if kind == ".":
-            code = field(code, BOTTOM, B_NORMAL)
-        elif kind == "#":
-            code = field(code, BOTTOM, B_NONE)
-        elif kind == "G":
-            code = field(code, BOTTOM, B_GUN)
-        elif kind == "C":
-            code = field(code, BOTTOM, B_COIL)
-        elif kind == "M":
-            code = field(code, BOTTOM, B_MAGNET)
-        elif kind == "X":
-            code = field(code, BOTTOM, B_DIRT_SOURCE)
-        elif kind == "W":
-            code = field(code, BOTTOM, B_DECOR)
-        elif kind == "I":
-            code = field(field(code, BOTTOM, B_DOOR_IN), PARAM, num)
-        elif kind == "E":
-            code = field(field(code, BOTTOM, B_DOOR_OUT), PARAM, num)
+        if kind in BOTTOM_TOKENS:
+            code = field(code, BOTTOM, BOTTOM_TOKENS[kind])
+        elif kind in DOOR_TOKENS:
+            code = field(field(code, BOTTOM, DOOR_TOKENS[kind]), PARAM, num)
         else:
             if get(code, BOTTOM) == B_NONE:
                 code = field(code, BOTTOM, B_NORMAL)
-            if kind == "S":
-                code = field(field(code, TOP_TYPE, T_STONE), TOP_NUM, num)
-            elif kind == "L":
-                code = field(field(code, TOP_TYPE, T_LOCK), TOP_NUM, 1)
-            elif kind == "O":
-                code = field(field(code, TOP_TYPE, T_COVER), TOP_NUM, 1)
-            elif kind == "V":
-                code = field(field(code, TOP_TYPE, T_VIRUS), TOP_NUM, 1)
-            elif kind == "D":
-                code = field(field(code, TOP_TYPE, T_DIRT), TOP_NUM, 1)
-            elif kind == "N":
-                code = field(field(code, TOP_TYPE, T_NEST), TOP_NUM, 3)
+            if kind in TOP_TOKENS:
+                top, count = TOP_TOKENS[kind]
+                code = field(field(code, TOP_TYPE, top), TOP_NUM, num if count is None else count)
             elif kind == "F":
                 code = field(field(code, MID_TYPE, 1), MID_NUM, num)
             else:
