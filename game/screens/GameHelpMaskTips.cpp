@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/AutoSceneSize.h"
 
+#include <cmath>
 #include <cstdio>
 
 GameHelpMaskTips* GameHelpMaskTips::create(int tipId, int tipStyle, int tipPicture,
@@ -66,6 +67,43 @@ void GameHelpMaskTips::startAnim() {
         ok->setTouchEnabled(true);
         ok->addClickEventListener([this](engine::Ref*) { onHelpMaskClosed(); });
     }
+}
+
+engine::Rect GameHelpMaskTips::settledCard() const {
+    engine::Node* panel = m_contentNode.get();
+    engine::Node* background = panel ? UIUtils::seekNodeByName(panel, "BgImage") : nullptr;
+    if (!background) {
+        return {};
+    }
+    // The opening slides the content to its layout y scaled to the window height.
+    const engine::Vec2 at(panel->getPositionX(),
+                          panel->getPositionY() * m_windowSize.height / LAYOUT_DESIGN_HEIGHT);
+    const engine::Rect box = background->getBoundingBox();
+    const float scale = panel->getScale();
+    return {at.x + box.getMinX() * scale, at.y + box.getMinY() * scale, box.size.width * scale,
+            box.size.height * scale};
+}
+
+void GameHelpMaskTips::keepClearOf(const engine::Rect& area, float bottom, float top, float gap) {
+    const engine::Rect card = settledCard();
+    if (card.size.height <= 0 || !card.intersectsRect(area)) {
+        return;
+    }
+    const float below = area.getMinY() - gap - card.size.height;
+    const float above = area.getMaxY() + gap;
+    const bool fitsBelow = below >= bottom;
+    const bool fitsAbove = above + card.size.height <= top;
+    if (!fitsBelow && !fitsAbove) {
+        return;
+    }
+    float minY = fitsBelow ? below : above;
+    if (fitsBelow && fitsAbove &&
+        std::fabs(above - card.getMinY()) < std::fabs(below - card.getMinY())) {
+        minY = above;
+    }
+    engine::Node* panel = m_contentNode.get();
+    panel->setPositionY(panel->getPositionY() +
+                        (minY - card.getMinY()) * LAYOUT_DESIGN_HEIGHT / m_windowSize.height);
 }
 
 void GameHelpMaskTips::onHelpMaskClosed() {

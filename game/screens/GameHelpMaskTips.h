@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/TQWindow.h"
+#include "engine/base/Geometry.h"
 
 #include <functional>
 
@@ -19,6 +20,15 @@ public:
     void startAnim() override;
 
     void setOnOk(std::function<void()> onOk) { m_onOk = std::move(onOk); }
+
+    // Before the window opens: the card (the window's background) where the opening will
+    // leave it, in the window's coordinates; empty without a card.
+    engine::Rect settledCard() const;
+    // Moves the window up or down, before it opens, so that its card leaves `area` uncovered
+    // with `gap` to spare, staying between `bottom` and `top` (window coordinates). Of the two
+    // sides of the area the one nearer the layout's place is taken; a card that covers
+    // nothing, or fits on neither side, stays where it is.
+    void keepClearOf(const engine::Rect& area, float bottom, float top, float gap);
 
 private:
     GameHelpMaskTips() = default;

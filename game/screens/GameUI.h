@@ -26,6 +26,7 @@ class LoadingBar;
 class Text;
 } // namespace ui
 } // namespace engine
+class GameHelpMaskTips;
 class HELP_INFO;
 
 class GameUI : public engine::Layer {
@@ -139,6 +140,8 @@ public:
     // The overlay of the step shown (null when none) and its bright spot (empty for none).
     engine::Node* getGuideNode() const { return m_guideNode; }
     const engine::Rect& getGuideHighlight() const { return m_guideHighlight; }
+    // The last tutorial tip window opened, or null.
+    TQWindow* getTipWindow() const { return m_tipWindow.get(); }
 
     // -- [END SECTION] rules entries
 
@@ -183,6 +186,10 @@ protected:
     void buildGuideOverlay(const HELP_INFO* step);
     // Where a step's highlight image sits, by its mask kind.
     engine::Vec2 guideSpot(const HELP_INFO* step) const;
+    // The cell the step's piece must move to, or 0.
+    static int guideTarget(const HELP_INFO* step);
+    // Moves the step's tip window off the highlight and the cells of the step's move.
+    void keepTipClearOfGuide(GameHelpMaskTips* tip, const HELP_INFO* step, int target) const;
     // Skip button gone at once, panels and image fade out, the overlay removes itself.
     void removeGuideOverlay();
 

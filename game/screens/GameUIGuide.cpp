@@ -13,14 +13,19 @@
 #include "game/app/AutoSceneSize.h"
 #include "game/board/GameUtils.h"
 #include "game/progress/DataManager.h"
+#include "game/screens/GameHelpMaskTips.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/WindowParts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 constexpr const char* PANEL_NAMES[] = {"TopPanel", "BottomPanel", "LeftPanel", "RightPanel"};
+// Room kept between a moved tip window and the guide's cells.
+constexpr float TIP_GAP = 24;
 
 // The arrow's nudge for a move direction (1 up, 2 down, 3 left, 4 right).
 engine::Vec2 nudge(int direction) {
@@ -36,6 +41,38 @@ engine::Vec2 nudge(int direction) {
     default:
         return {0, 0};
     }
+}
+
+// Mask kinds whose picture frames board cells around the step's mask cell; the others frame
+// a goal icon, the moves counter or a tool button.
+bool onBoard(int maskKind) {
+    return maskKind != 9 && maskKind < 15;
+}
+
+// A board highlight picture is drawn a whole number of cells wide and high (plus a thin glow
+// margin). Centred on the mask cell, one an even number of cells across would end in the
+// middle of cells, so it moves half a cell right (even width) and half a cell down (even
+// height): the mask cell is then the upper left of its middle cells.
+// `picture` is the unscaled picture size, `cellSize` a cell on screen, `boardScale` the scale
+// from one to the other.
+engine::Vec2 evenSpanShift(const engine::Size& picture, float cellSize, float boardScale) {
+    const float pictureCell = cellSize / boardScale;
+    const auto cells = [pictureCell](float length) {
+        return static_cast<long>(std::lround(length / pictureCell));
+    };
+    return {cells(picture.width) % 2 == 0 ? cellSize / 2 : 0.0f,
+            cells(picture.height) % 2 == 0 ? -cellSize / 2 : 0.0f};
+}
+
+// The smallest rectangle holding both; an empty one adds nothing.
+engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
+    if (a.size.width <= 0 || a.size.height <= 0) {
+        return b;
+    }
+    const float minX = std::min(a.getMinX(), b.getMinX());
+    const float minY = std::min(a.getMinY(), b.getMinY());
+    return {minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX,
+            std::max(a.getMaxY(), b.getMaxY()) - minY};
 }
 
 } // namespace
@@ -70,15 +107,18 @@ void GameUI::buildGuideOverlay(const HELP_INFO* step) {
         }
     }
     if (step->maskKind > 0) {
-        const engine::Vec2 at = guideSpot(step);
+        engine::Vec2 at = guideSpot(step);
         char image[40];
         std::snprintf(image, sizeof image, "help/help_mask_%d.png", step->maskKind);
         m_guideMaskImage = engine::ui::ImageView::create(image);
         if (m_guideMaskImage) {
+            const engine::Size size = m_guideMaskImage->getContentSize();
+            if (onBoard(step->maskKind)) {
+                at += evenSpanShift(size, metrics->cellSize, metrics->boardScale);
+            }
             m_guideMaskImage->setPosition(at);
             m_guideMaskImage->setScale(metrics->boardScale);
             m_guideNode->addChild(m_guideMaskImage);
-            const engine::Size size = m_guideMaskImage->getContentSize();
             const float w = size.width * metrics->boardScale;
             const float h = size.height * metrics->boardScale;
             highlight = engine::Rect(at.x - w / 2, at.y - h / 2, w, h);
@@ -140,6 +180,29 @@ engine::Vec2 GameUI::guideSpot(const HELP_INFO* step) const {
         return panel ? world(panel) : engine::Vec2(0, 0);
     }
     return GameUtils::GetBlockPos(step->maskCell);
+}
+
+void GameUI::keepTipClearOfGuide(GameHelpMaskTips* tip, const HELP_INFO* step, int target) const {
+    if (!m_guideNode || !step) {
+        return;
+    }
+    // The highlight and the cells of the move, in world space (the window's space).
+    const float cell = AutoSceneSize::getInstance()->cellSize;
+    engine::Rect area = m_guideHighlight;
+    for (int moved : {step->cell, target}) {
+        if (moved >= 1) {
+            const engine::Vec2 at = GameUtils::GetBlockPos(moved);
+            area = unite(area, engine::Rect(at.x - cell / 2, at.y - cell / 2, cell, cell));
+        }
+    }
+    if (area.size.width <= 0 || area.size.height <= 0) {
+        return;
+    }
+    const engine::Vec2 low = m_guideNode->convertToWorldSpace(area.origin);
+    const engine::Vec2 high = m_guideNode->convertToWorldSpace({area.getMaxX(), area.getMaxY()});
+    const AutoSceneSize* metrics = AutoSceneSize::getInstance();
+    tip->keepClearOf(engine::Rect(low, {high.x - low.x, high.y - low.y}), metrics->bannerHeight,
+                     metrics->screenHeight - metrics->topBarHeight, TIP_GAP * metrics->boardScale);
 }
 
 void GameUI::fadeInMask() {

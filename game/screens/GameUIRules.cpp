@@ -213,15 +213,21 @@ float GameUI::FlyNodeTo(engine::Node* node, const engine::Vec2& from, const engi
 int GameUI::createGuide(const HELP_INFO* step, Callback onTipOk) {
     m_guideShown = true;
     buildGuideOverlay(step);
+    const int target = guideTarget(step);
     // The step's tip window, unless the step has none (999 and up).
     if (step && step->tipId < 999) {
         if (GameHelpMaskTips* tip = GameHelpMaskTips::create(
                 step->tipId, step->tipStyle, step->tipPicture, step->showOkButton)) {
             tip->setOnOk(std::move(onTipOk));
+            keepTipClearOfGuide(tip, step, target);
             TQWindowsManager::getInstance()->showWindowWithCloseOthers(tip, true, false);
             m_tipWindow = tip;
         }
     }
+    return target;
+}
+
+int GameUI::guideTarget(const HELP_INFO* step) {
     if (!step || step->cell < 1) {
         return 0;
     }
