@@ -18,6 +18,7 @@ public:
     // Null when initialisation fails.
     static CircleText* create(const std::string& text, const std::string& fontName, int fontSize,
                               float radius);
+    using engine::Node::init;
     bool init(const std::string& text, const std::string& fontName, int fontSize, float radius);
 
     void setString(const std::string& text);

@@ -13,6 +13,7 @@ public:
     // A new window, not yet shown (the caller calls showWindow()); null when the layout
     // cannot be loaded.
     static IMessageBox* createWithStr(const std::string& message);
+    using TQWindow::init;
     bool init(const std::string& message);
 
     const std::string& getMessage() const { return m_message; }

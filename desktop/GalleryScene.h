@@ -30,6 +30,7 @@ public:
 
     // `assetRoot` must be FileUtils' resource root.
     static GalleryScene* create(const std::string& assetRoot);
+    using engine::Scene::init;
     bool init(const std::string& assetRoot);
 
     void onDesignSizeChanged(const engine::Size& design) override;

@@ -21,6 +21,7 @@ public:
 
     // Null when `window` is not one of windowNames() or the level cannot be laid out.
     static WindowShowcase* create(const std::string& window, int level);
+    using engine::Scene::init;
     bool init(const std::string& window, int level);
     ~WindowShowcase() override;
 

@@ -49,9 +49,10 @@ TQServiceKeys TQServiceKeys::load() {
         if (!engine::parseJson(text, document, parseError) || !document.IsObject()) {
             engine::log("[Services] %s is not a JSON object; it is ignored", kSettingsFile);
         } else {
+            const rapidjson::Value& root = document;
             for (const Setting& setting : kSettings) {
-                auto found = document.FindMember(setting.key);
-                if (found == document.MemberEnd() || !found->value.IsString()) {
+                const auto found = root.FindMember(setting.key);
+                if (found == root.MemberEnd() || !found->value.IsString()) {
                     continue;
                 }
                 std::string value(found->value.GetString(), found->value.GetStringLength());

@@ -10,6 +10,7 @@ public:
 
     // Null when the layout is missing. `data` is not used.
     static GameExit* create(void* data);
+    using TQWindow::init;
     bool init(void* data);
 
     void onCloseClicked(engine::Ref* sender);

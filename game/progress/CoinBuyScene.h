@@ -39,6 +39,7 @@ public:
     // The shop that is open now (entered and not yet left), or null.
     static CoinBuyScene* openShop();
 
+    using engine::Layer::init;
     bool init(int type);
     void initData();
     void createCoinBuyList();

@@ -17,6 +17,7 @@ public:
 
     // Null for a tool outside 0..5 or when a layout is missing.
     static ToolBuy* create(int tool);
+    using TQWindow::init;
     bool init(int tool);
 
     void onBuyClicked(engine::Ref* button);

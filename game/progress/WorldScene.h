@@ -62,6 +62,7 @@ public:
     static engine::Scene* scene(int focusLevel);
     static WorldLinks& links();
 
+    using TQWorldScene::init;
     bool init(int focusLevel);
     ~WorldScene() override;
     void onEnter() override;

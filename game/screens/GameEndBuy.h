@@ -16,6 +16,7 @@ public:
 
     // Null when the layout is missing.
     static GameEndBuy* create();
+    using TQWindow::init;
     bool init(void* unused);
     void startAnim() override;
 

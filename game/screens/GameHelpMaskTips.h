@@ -16,6 +16,7 @@ public:
 
     // Null when the layout is missing.
     static GameHelpMaskTips* create(int tipId, int tipStyle, int tipPicture, bool showOkButton);
+    using TQWindow::init;
     bool init(int tipId, int tipStyle, int tipPicture, bool showOkButton);
     void startAnim() override;
 

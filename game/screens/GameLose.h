@@ -13,6 +13,7 @@ public:
     static constexpr int MAX_GOAL_PANELS = 4;
 
     static GameLose* create(int score);
+    using TQWindow::init;
     bool init(int score);
     void startAnim() override;
     void endAnim() override;

@@ -14,6 +14,7 @@ public:
 
     // Null when the layout is missing.
     static GameReady* create(GAMEMODE_TYPE mode);
+    using TQWindow::init;
     bool init(GAMEMODE_TYPE mode);
     void Play(GAMEMODE_TYPE mode);
 

@@ -56,13 +56,17 @@ std::string format(const char* pattern, int value) {
 // do not take them.
 template <class... Ints> std::string localised(const char* key, Ints... values) {
     std::string text = TQLangManager::getInstance()->getLocalString(key);
-    std::vector<UIUtils::ArgKind> kinds(sizeof...(values), UIUtils::ArgKind::INTEGER);
-    if (sizeof...(values) == 0 || !UIUtils::formatMatches(text, kinds)) {
+    if constexpr (sizeof...(values) == 0) {
         return text;
+    } else {
+        std::vector<UIUtils::ArgKind> kinds(sizeof...(values), UIUtils::ArgKind::INTEGER);
+        if (!UIUtils::formatMatches(text, kinds)) {
+            return text;
+        }
+        std::vector<char> buffer(text.size() + 64);
+        std::snprintf(buffer.data(), buffer.size(), text.c_str(), values...);
+        return buffer.data();
     }
-    std::vector<char> buffer(text.size() + 64);
-    std::snprintf(buffer.data(), buffer.size(), text.c_str(), values...);
-    return buffer.data();
 }
 
 } // namespace

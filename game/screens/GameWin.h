@@ -31,6 +31,7 @@ public:
     static int starsForScore(int score, int star2Score, int star3Score);
 
     static GameWin* create(int score);
+    using TQWindow::init;
     bool init(int score);
     void startAnim() override;
     void endAnim() override;

@@ -11,6 +11,7 @@ public:
 
     // Null when the layout is missing. The opener calls showWindow().
     static NormalTips* create(int tip, int value);
+    using TQWindow::init;
     bool init(int tip, int value);
     bool initDialog(int tip, int value);
     void startAnim() override;

@@ -13,6 +13,7 @@
 #include <map>
 #include <rapidjson/document.h>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -332,7 +333,7 @@ TEST(LayoutNames, EveryFontALanguageFileNamesExists) {
             missing.push_back(label + ": no \"FontList\" object");
             continue;
         }
-        for (const auto& font : doc["FontList"].GetObject()) {
+        for (const auto& font : std::as_const(doc)["FontList"].GetObject()) {
             const std::string file = font.value.IsString() ? font.value.GetString() : "";
             if (namesFontFile(file) && !built().isFile(file)) {
                 missing.push_back(label + ": font " + file + " (style " + font.name.GetString() +

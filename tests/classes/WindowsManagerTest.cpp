@@ -214,7 +214,7 @@ TEST_F(WindowsManagerTest, DimLayerDimsAndTheBlockerOfAnUntouchableWindowIsInvis
     TQSwallowsTouchesLayer* dim = manager()->getDimLayer();
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->getOpacity(), 100);
-    EXPECT_EQ(dim->getColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(dim->getColor(), Color3B::BLACK);
     EXPECT_EQ(dim->getContentSize(), Director::getInstance()->getWinSize());
 
     manager()->showWindowWithCloseOthers(TestWindow::create(), false, true);
