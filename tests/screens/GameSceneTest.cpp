@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/app/AutoSceneSize.h"
@@ -410,18 +411,32 @@ TEST_F(GameSceneTest, TheBonusTimeBannerFlashesThenShowsForASecond) {
     EXPECT_EQ(sprites[2]->getParent(), nullptr);
 }
 
-TEST_F(GameSceneTest, TheTopPanelTextsAreOutlinedWhiteAndSetCloser) {
+TEST_F(GameSceneTest, TheTopPanelTextsAreOutlinedWhiteAndSetCloserWithTheirWordsApart) {
     play(12);
     engine::Node* top = logic()->getUI()->getTopPanel();
-    // name, outline width, letter spacing (the layout's is 0)
+    // name, outline width, the spacing written for the text (the layout's is 0)
     const std::vector<std::tuple<const char*, int, float>> styles{
         {"LevelTitleText", 3, -5}, {"LevelNumText", 3, -5}, {"MoveTitleText", 2, -4},
         {"MoveNumText", 4, -4},    {"GemText", 2, -4},      {"TargetText", 2, -4}};
-    for (const auto& [name, width, spacing] : styles) {
+    engine::ui::FontLibrary* fonts = engine::ui::FontLibrary::getInstance();
+    for (const auto& [name, width, written] : styles) {
+        SCOPED_TRACE(name);
         auto* text = UIUtils::seekNodeByName<engine::ui::Text>(top, name);
-        ASSERT_NE(text, nullptr) << name;
-        EXPECT_EQ(text->getOutlineSize(), width) << name;
-        EXPECT_FLOAT_EQ(text->getLetterSpacing(), spacing) << name;
-        EXPECT_EQ(text->getColor(), engine::Color3B::WHITE) << name;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getOutlineSize(), width);
+        EXPECT_EQ(text->getColor(), engine::Color3B::WHITE);
+        // Set close: neighbouring letters' outlines still overlap, but by less than the
+        // written spacing would make them.
+        const float outlines = 2.0f * static_cast<float>(width);
+        EXPECT_LT(text->getLetterSpacing(), outlines);
+        EXPECT_GT(text->getLetterSpacing(), written);
+        // Between two words the outlines of the letters either side leave a third of a space
+        // open ("Target score" read as one word when they met).
+        const auto line = [&](const char* sample) {
+            return fonts->lineWidth(text->getFontPath(), text->getFontSize(), sample,
+                                    text->getLetterSpacing());
+        };
+        EXPECT_GE(line("e s") - line("es") - outlines, line(" ") / 3)
+            << "spacing " << text->getLetterSpacing();
     }
 }
