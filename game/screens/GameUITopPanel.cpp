@@ -121,6 +121,18 @@ void GameUI::buildTopPanel() {
     if (m_movesText && timed) {
         m_movesText->setFontSize(35);
     }
+    // The limit shows from the first frame; the rules refresh it once play begins.
+    if (timed || moves) {
+        const int left = static_cast<int>(base->m_loseLeft[timed ? LOSE_TIME : LOSE_STEP]);
+        char counter[16];
+        if (timed) {
+            std::snprintf(counter, sizeof counter, "%02d:%02d", left / 60, left % 60);
+        } else {
+            std::snprintf(counter, sizeof counter, "%d", left);
+        }
+        m_counterText = counter;
+        setText(m_movesText, m_counterText);
+    }
     engine::ui::Text* title = textIn(panel, "MoveTitleText");
     if (timed || moves) {
         UIUtils::setTextWithKey(outlined(title, 2, -4),

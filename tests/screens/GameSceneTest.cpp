@@ -318,6 +318,28 @@ TEST_F(GameSceneTest, TheLevelPlaysItsMusicAndLeavingItUnloadsTheComboSound) {
 
 } // namespace
 
+struct CounterCase {
+    const char* name;
+    int level;
+    const char* counter;
+};
+
+class GameSceneCounterTest : public GameSceneFixture,
+                             public testing::WithParamInterface<CounterCase> {};
+
+TEST_P(GameSceneCounterTest, TheCounterShowsTheLevelsLimitFromTheFirstFrame) {
+    play(GetParam().level);
+    ASSERT_NE(logic()->getUI()->getMovesText(), nullptr);
+    EXPECT_EQ(logic()->getUI()->getMovesText()->getString(), GetParam().counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, GameSceneCounterTest,
+                         testing::Values(CounterCase{"Moves", 1, "20"},
+                                         CounterCase{"Time", 6, "01:30"}),
+                         [](const testing::TestParamInfo<CounterCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
+
 TEST_F(GameSceneTest, TheScoreGoalAndACollectionGoalShareTheTopRowWithoutCovering) {
     play(12); // a score goal of 3000 and one collection goal
     engine::Node* top = logic()->getUI()->getTopPanel();
