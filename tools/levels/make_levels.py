@@ -283,10 +283,20 @@ def same_file(folder, n, data):
         return f.read() == level_text(data)
 
 
+USAGE = "usage: tools/levels/make_levels.py [--check] [output folder]"
+
+
 def main():
     args = sys.argv[1:]
     check = bool(args) and args[0] == "--check"
     args = args[1:] if check else args
+    if args == ["--help"]:
+        print(USAGE)
+        return
+    # Another option (a typo) is not taken for the output folder.
+    if len(args) > 1 or any(a.startswith("-") for a in args):
+        print(USAGE, file=sys.stderr)
+        sys.exit(2)
     here = os.path.dirname(os.path.abspath(__file__))
     folder = args[0] if args else os.path.join(here, "..", "..", "assets", "maps")
     levels, stale = tuned_levels()
