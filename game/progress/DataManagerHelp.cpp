@@ -1,23 +1,12 @@
 // The built-in tutorial steps and their shown flags.
 #include "game/progress/DataManager.h"
 
+#include "game/progress/TutorialSteps.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
-
-struct HelpRow {
-    int level;
-    int column;
-    int row;
-    int direction;
-    int maskColumn;
-    int maskRow;
-    int maskKind;
-    int tip;
-    int style;
-    int picture;
-    int ok;
-};
 
 // Sorted by level; a level's steps are shown in table order.
 constexpr HelpRow kHelpRows[] = {
@@ -45,6 +34,9 @@ constexpr HelpRow kHelpRows[] = {
     {82, 0, 0, 0, 0, 0, 0, 42, 1, 17, 1}, {99, 0, 0, 0, 0, 0, 0, 43, 1, 18, 1},
 };
 static_assert(sizeof(kHelpRows) / sizeof(kHelpRows[0]) == 44);
+// The lookups below stop at the first row of a later level.
+static_assert(std::is_sorted(std::begin(kHelpRows), std::end(kHelpRows),
+                             [](const HelpRow& a, const HelpRow& b) { return a.level < b.level; }));
 
 // The step-th row of `level` (from 0), or null. The walk stops at the first row of a later
 // level, as the table is sorted.
@@ -68,6 +60,10 @@ std::string helpKey(int level, int step) {
 }
 
 } // namespace
+
+std::span<const HelpRow> tutorialStepTable() {
+    return kHelpRows;
+}
 
 int DataManager::getHelpCountByStage(int level) {
     if (level < 0) {

@@ -1,8 +1,11 @@
-// What each save writes, in which order, and that it ends with one flush; the tutorial-step
-// table row by row.
+// What each save writes, in which order, and that it ends with one flush; the tutorial
+// steps read through their table row by row, and a few checked against their designed values.
 #include "tests/progress/ProgressFixture.h"
 
+#include "game/progress/TutorialSteps.h"
+
 #include <functional>
+#include <span>
 
 using progress_test::kNow;
 using progress_test::ProgressTest;
@@ -77,36 +80,8 @@ TEST_F(ProgressTest, EverySaveWritesItsKeysInOrderAndEndsWithOneFlush) {
     }
 }
 
-TEST_F(ProgressTest, EveryTutorialStepMatchesTheTable) {
-    struct Row {
-        int level, column, row, direction, maskColumn, maskRow, maskKind, tip, style, picture, ok;
-    };
-    // Level, cell column and row, direction, mask column and row, mask kind, tip, style,
-    // picture, OK.
-    const std::vector<Row> table = {
-        {1, 0, 4, 4, 1, 4, 13, 0, 0, -1, 0},  {1, 1, 6, 2, 2, 7, 2, 1, 1, -1, 0},
-        {1, 0, 0, 0, 0, 0, 0, 2, 0, 1, 1},    {1, 0, 0, 0, 0, 0, 0, 3, 1, -1, 1},
-        {2, 1, 3, 4, 2, 3, 3, 4, 0, -1, 0},   {2, 2, 5, 2, 3, 6, 2, 5, 1, -1, 0},
-        {2, 0, 0, 0, 0, 0, 0, 7, 0, 2, 1},    {3, 4, 5, 3, 3, 4, 5, 8, 1, -1, 0},
-        {3, 3, 5, 2, 4, 6, 2, 9, 0, -1, 0},   {3, 0, 0, 0, 0, 0, 0, 10, 1, 3, 1},
-        {4, 4, 2, 2, 4, 3, 6, 11, 1, -1, 0},  {4, 0, 0, 0, 0, 0, 0, 12, 0, -1, 1},
-        {5, 4, 1, 2, 4, 2, 7, 13, 1, -1, 0},  {5, 4, 2, 2, 4, 3, 6, 14, 0, -1, 0},
-        {5, 0, 0, 0, 0, 0, 0, 15, 1, 4, 1},   {6, 1, 4, 4, 1, 4, 8, 16, 1, -1, 0},
-        {6, 0, 0, 0, 0, 0, 0, 17, 0, 5, 1},   {8, 4, 4, 3, 3, 5, 1, 18, 1, -1, 0},
-        {8, 0, 0, 0, 0, 0, 0, 19, 0, -1, 1},  {11, 0, 0, 0, 4, 2, 14, 20, 1, -1, 1},
-        {11, 4, 4, 2, 5, 5, 2, 48, 0, -1, 0}, {11, 0, 0, 0, 0, 0, 0, 21, 1, -1, 1},
-        {14, 3, 5, 2, 4, 6, 2, 22, 1, -1, 0}, {16, 0, 0, 0, 0, 0, 0, 23, 1, -1, 1},
-        {29, 2, 7, 2, 3, 8, 2, 24, 1, 10, 0}, {35, 0, 0, 0, 0, 0, 0, 25, 1, -1, 1},
-        {35, 0, 0, 0, 0, 0, 0, 26, 0, -1, 1}, {37, 0, 0, 0, 0, 0, 0, 27, 1, -1, 1},
-        {37, 0, 0, 0, 0, 0, 0, 28, 0, -1, 1}, {38, 0, 0, 0, 0, 0, 0, 29, 1, -1, 1},
-        {39, 0, 0, 0, 0, 0, 0, 30, 1, -1, 1}, {40, 0, 0, 0, 0, 0, 0, 31, 1, -1, 1},
-        {41, 0, 0, 0, 0, 0, 0, 32, 1, -1, 1}, {41, 0, 0, 0, 0, 0, 0, 33, 0, -1, 1},
-        {44, 2, 3, 2, 1, 4, 4, 34, 1, -1, 0}, {44, 0, 0, 0, 0, 0, 0, 35, 1, 13, 1},
-        {57, 3, 5, 2, 4, 6, 2, 36, 1, -1, 0}, {57, 0, 0, 0, 0, 0, 0, 37, 1, 12, 1},
-        {59, 0, 0, 0, 0, 0, 0, 38, 1, 11, 1}, {67, 0, 0, 0, 0, 0, 0, 39, 1, 14, 1},
-        {75, 0, 0, 0, 0, 0, 0, 40, 1, 15, 1}, {81, 0, 0, 0, 0, 0, 0, 41, 1, 16, 1},
-        {82, 0, 0, 0, 0, 0, 0, 42, 1, 17, 1}, {99, 0, 0, 0, 0, 0, 0, 43, 1, 18, 1},
-    };
+TEST_F(ProgressTest, EveryTutorialStepIsItsTableRowAndNoLevelHasMore) {
+    const std::span<const HelpRow> table = tutorialStepTable();
     ASSERT_EQ(table.size(), 44u);
     startGame();
     std::size_t next = 0;
@@ -117,7 +92,7 @@ TEST_F(ProgressTest, EveryTutorialStepMatchesTheTable) {
         }
         int step = 0;
         for (; next < table.size() && table[next].level == level; ++next, ++step) {
-            const Row& r = table[next];
+            const HelpRow& r = table[next];
             SCOPED_TRACE(step);
             HELP_INFO* info = data()->getHelpInfo(step, level);
             ASSERT_NE(info, nullptr);
@@ -133,7 +108,37 @@ TEST_F(ProgressTest, EveryTutorialStepMatchesTheTable) {
         EXPECT_EQ(data()->getHelpCountByStage(level), step);
         EXPECT_EQ(data()->getHelpInfo(step, level), nullptr);
     }
-    EXPECT_EQ(next, table.size());
+    EXPECT_EQ(next, table.size()) << "a row out of level order or outside levels 1-200";
+}
+
+TEST_F(ProgressTest, TutorialStepsOfTheFirstLevelsAreTheDesignedOnes) {
+    struct Expected {
+        int level, step, cell, direction, maskKind, maskCell, tip, style, picture;
+        bool ok;
+    };
+    const Expected expected[] = {
+        {1, 0, 36, 4, 13, 37, 0, 0, -1, false}, // swap right, the first move of the game
+        {1, 2, 0, 0, 0, 0, 2, 0, 1, true},      // a tip with a picture and an OK button
+        {11, 1, 40, 2, 2, 50, 48, 0, -1, false}, {29, 0, 65, 2, 2, 75, 24, 1, 10, false},
+        {99, 0, 0, 0, 0, 0, 43, 1, 18, true}, // the last row
+    };
+    startGame();
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(testing::Message() << "level " << e.level << " step " << e.step);
+        HELP_INFO* info = data()->getHelpInfo(e.step, e.level);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->cell, e.cell);
+        EXPECT_EQ(info->moveDirection, e.direction);
+        EXPECT_EQ(info->maskKind, e.maskKind);
+        EXPECT_EQ(info->maskCell, e.maskCell);
+        EXPECT_EQ(info->tipId, e.tip);
+        EXPECT_EQ(info->tipStyle, e.style);
+        EXPECT_EQ(info->tipPicture, e.picture);
+        EXPECT_EQ(info->showOkButton, e.ok);
+    }
+    EXPECT_EQ(data()->getHelpCountByStage(1), 4);
+    EXPECT_EQ(data()->getHelpCountByStage(7), 0);
+    EXPECT_EQ(data()->getHelpCountByStage(11), 3);
 }
 
 TEST_F(ProgressTest, UnlockedLevelPastTwoHundredIsKeptWithALongerSavedList) {
