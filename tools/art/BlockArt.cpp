@@ -20,12 +20,9 @@ void cell(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     roundedRect(cr, 1.5, 1.5, w - 3, w - 3, 9);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, w);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.16, 0.22, 0.45, 0.78);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.09, 0.12, 0.3, 0.82);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, 0, w),
+                     {{0, 0.16, 0.22, 0.45, 0.78}, {1, 0.09, 0.12, 0.3, 0.82}},
+                     cairo_fill_preserve);
     setColor(cr, hex(0x8aa4ff), 0.35);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -40,13 +37,9 @@ void rope(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     roundedRect(cr, w * 0.25, 1, w * 0.5, h - 2, w * 0.25);
-    cairo_pattern_t* p = cairo_pattern_create_linear(w * 0.25, 0, w * 0.75, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.36, 0.18);
-    cairo_pattern_add_color_stop_rgb(p, 0.4, 0.93, 0.76, 0.48);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.48, 0.3, 0.14);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(w * 0.25, 0, w * 0.75, 0),
+                     {{0, 0.55, 0.36, 0.18}, {0.4, 0.93, 0.76, 0.48}, {1, 0.48, 0.3, 0.14}},
+                     cairo_fill_preserve);
     setColor(cr, hex(0x4a2c12));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
@@ -71,13 +64,9 @@ void doorIn(Canvas& c, const CatalogueEntry&) {
     const double w = c.width();
     cell(c, CatalogueEntry{});
     ellipse(cr, w / 2, w - 9, w * 0.4, 7);
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, w - 9, 1, w / 2, w - 9, w * 0.4);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.02, 0.25, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.7, 0.45, 0.2, 0.9, 1);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.85, 0.7, 1, 1);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_radial(w / 2, w - 9, 1, w / 2, w - 9, w * 0.4),
+                     {{0, 0.1, 0.02, 0.25, 1}, {0.7, 0.45, 0.2, 0.9, 1}, {1, 0.85, 0.7, 1, 1}},
+                     cairo_fill);
 }
 
 // Door exit (top layer): an arch over the upper edge; the middle stays clear for the piece.
@@ -138,12 +127,8 @@ void dirtSource(Canvas& c, const CatalogueEntry&) {
         cairo_fill(cr);
     }
     cairo_arc(cr, w / 2, w / 2, w * 0.27, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, w / 2, 2, w / 2, w / 2, w * 0.27);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.12, 0.07, 0.03);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.35, 0.22, 0.12);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_radial(w / 2, w / 2, 2, w / 2, w / 2, w * 0.27),
+                     {{0, 0.12, 0.07, 0.03}, {1, 0.35, 0.22, 0.12}}, cairo_fill);
 }
 
 // The dirt source's turning piece: a spiral of mud.
@@ -230,13 +215,9 @@ void floorTile(Canvas& c, const CatalogueEntry& e) {
     const Rgb col = hex(tints[std::min(layers, 5) - 1]);
     const double w = c.width();
     roundedRect(cr, 2, 2, w - 4, w - 4, 9);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, w);
-    const Rgb l = lighter(col, 0.35);
-    cairo_pattern_add_color_stop_rgba(p, 0, l.r, l.g, l.b, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 1, col.r, col.g, col.b, 0.9);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, w, w),
+                     {stopAt(0, lighter(col, 0.35), 0.9), stopAt(1, col, 0.9)},
+                     cairo_fill_preserve);
     setColor(cr, darker(col, 0.5));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -357,12 +338,8 @@ void cover(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     roundedRect(cr, 3, 3, w - 6, w - 6, 10);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, w);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.97, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.6, 0.82, 0.98, 0.6);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, w, w),
+                     {{0, 0.9, 0.97, 1, 0.75}, {1, 0.6, 0.82, 0.98, 0.6}}, cairo_fill_preserve);
     setColor(cr, hex(0x4a90c8));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);

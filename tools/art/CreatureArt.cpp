@@ -139,12 +139,8 @@ void beeWing(Canvas& c, const CatalogueEntry& e) {
     cairo_curve_to(cr, w * 0.9, h * 0.95, w * 0.3, h * 0.9, 3, h * 0.62);
     cairo_close_path(cr);
     const Rgb tint = lighter(gemColour(e.value), 0.75);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, tint.r, tint.g, tint.b, 0.7);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, w, h),
+                     {{0, 1, 1, 1, 0.95}, stopAt(1, tint, 0.7)}, cairo_fill_preserve);
     setColor(cr, hex(0x5a6b8c), 0.9);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
@@ -160,14 +156,9 @@ void beeWing(Canvas& c, const CatalogueEntry& e) {
 void beeFlash(Canvas& c, const CatalogueEntry& e) {
     cairo_t* cr = c.cr();
     const Rgb col = lighter(gemColour(e.value), 0.5);
-    cairo_pattern_t* p =
-        cairo_pattern_create_radial(c.cx(), c.cy(), 0, c.cx(), c.cy(), c.width() * 0.5);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, col.r, col.g, col.b, 0.5);
-    cairo_pattern_add_color_stop_rgba(p, 1, col.r, col.g, col.b, 0);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(
+        cr, cairo_pattern_create_radial(c.cx(), c.cy(), 0, c.cx(), c.cy(), c.width() * 0.5),
+        {{0, 1, 1, 1, 0.9}, stopAt(0.6, col, 0.5), stopAt(1, col, 0)}, cairo_paint);
 }
 
 // Chameleon crest over a mystery-gem body: big curious eyes and a curled tail on top.

@@ -15,13 +15,11 @@ double noise(int i) {
 
 void radialFill(cairo_t* cr, double x, double y, double r, Rgb inner, double ai, Rgb outer,
                 double ao) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, ai);
-    cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, ao);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_radial(x, y, 0, x, y, r),
+                     {stopAt(0, inner, ai), stopAt(1, outer, ao)}, [&](cairo_t* p) {
+                         cairo_arc(p, x, y, r, 0, 2 * M_PI);
+                         cairo_fill(p);
+                     });
 }
 
 // Ordinary burst, frames 0..8: a flash, then sparkles flying out and fading.
@@ -54,18 +52,17 @@ void beam(Canvas& c, const CatalogueEntry& e) {
     const double alpha = t < 0.75 ? 1.0 : 1 - (t - 0.75) * 3;
     for (int layer = 0; layer < 3; ++layer) {
         const double th = thick * (1.0 - layer * 0.3);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, h / 2 - th / 2, 0, h / 2 + th / 2);
         const Rgb col = layer == 0 ? hex(0x6fb8ff) : layer == 1 ? hex(0xbfe4ff) : hex(0xffffff);
-        cairo_pattern_add_color_stop_rgba(p, 0, col.r, col.g, col.b, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, col.r, col.g, col.b, alpha * (0.6 + layer * 0.2));
-        cairo_pattern_add_color_stop_rgba(p, 1, col.r, col.g, col.b, 0);
-        cairo_set_source(cr, p);
-        // Ends taper so the bolt does not look cut off.
-        cairo_move_to(cr, 0, h / 2);
-        cairo_curve_to(cr, w * 0.1, h / 2 - th / 2, w * 0.9, h / 2 - th / 2, w, h / 2);
-        cairo_curve_to(cr, w * 0.9, h / 2 + th / 2, w * 0.1, h / 2 + th / 2, 0, h / 2);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        drawWithGradient(
+            cr, cairo_pattern_create_linear(0, h / 2 - th / 2, 0, h / 2 + th / 2),
+            {stopAt(0, col, 0), stopAt(0.5, col, alpha * (0.6 + layer * 0.2)), stopAt(1, col, 0)},
+            [&](cairo_t* p) {
+                // Ends taper so the bolt does not look cut off.
+                cairo_move_to(p, 0, h / 2);
+                cairo_curve_to(p, w * 0.1, h / 2 - th / 2, w * 0.9, h / 2 - th / 2, w, h / 2);
+                cairo_curve_to(p, w * 0.9, h / 2 + th / 2, w * 0.1, h / 2 + th / 2, 0, h / 2);
+                cairo_fill(p);
+            });
     }
     for (int i = 0; i < 14; ++i) {
         const double x = w * (0.05 + 0.9 * noise(i + e.value * 17));

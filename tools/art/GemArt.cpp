@@ -99,14 +99,12 @@ void gemLine(Canvas& c, const CatalogueEntry& e) {
     glow(
         c, [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), r * 0.82, 0, 2 * M_PI); }, 5,
         lighter(col, 0.3), 0.9);
-    cairo_pattern_t* p = cairo_pattern_create_radial(c.cx(), c.cy(), r * 0.45, c.cx(), c.cy(), r);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 0.45, col.r, col.g, col.b, 0.85);
-    cairo_pattern_add_color_stop_rgba(p, 1, col.r, col.g, col.b, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, c.cx(), c.cy(), r, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_radial(c.cx(), c.cy(), r * 0.45, c.cx(), c.cy(), r),
+                     {{0, 1, 1, 1, 0.9}, stopAt(0.45, col, 0.85), stopAt(1, col, 0)},
+                     [&](cairo_t* p) {
+                         cairo_arc(p, c.cx(), c.cy(), r, 0, 2 * M_PI);
+                         cairo_fill(p);
+                     });
     setColor(cr, lighter(col, 0.6), 0.9);
     cairo_set_line_width(cr, 2.5);
     cairo_arc(cr, c.cx(), c.cy(), r * 0.78, 0, 2 * M_PI);
@@ -120,14 +118,13 @@ void gemArea(Canvas& c, const CatalogueEntry& e) {
     const double r = c.width() * 0.48;
     glow(
         c, [&](cairo_t* p) { star(p, c.cx(), c.cy(), r * 0.95, r * 0.6, 12, 0); }, 4, col, 0.8);
-    cairo_pattern_t* p = cairo_pattern_create_radial(c.cx(), c.cy(), r * 0.2, c.cx(), c.cy(), r);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, col.r, col.g, col.b, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, col.r * 0.6, col.g * 0.6, col.b * 0.6, 0.9);
-    cairo_set_source(cr, p);
-    star(cr, c.cx(), c.cy(), r * 0.95, r * 0.66, 12, 0);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(
+        cr, cairo_pattern_create_radial(c.cx(), c.cy(), r * 0.2, c.cx(), c.cy(), r),
+        {{0, 1, 1, 1, 1}, stopAt(0.5, col, 0.95), {1, col.r * 0.6, col.g * 0.6, col.b * 0.6, 0.9}},
+        [&](cairo_t* p) {
+            star(p, c.cx(), c.cy(), r * 0.95, r * 0.66, 12, 0);
+            cairo_fill_preserve(p);
+        });
     setColor(cr, lighter(col, 0.7), 0.9);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -173,25 +170,20 @@ void gemMagic(Canvas& c, const CatalogueEntry&) {
             const double a = i * 2 * M_PI / n + ring * 0.26;
             const double x = c.cx() + rr * std::cos(a), y = c.cy() + rr * std::sin(a);
             const Rgb col = gemColour(1 + (i + ring) % 6);
-            cairo_pattern_t* p =
-                cairo_pattern_create_radial(x - 1.5, y - 1.5, 0.5, x, y, ring ? 5.5 : 6.5);
-            const Rgb l = lighter(col, 0.6);
-            cairo_pattern_add_color_stop_rgb(p, 0, l.r, l.g, l.b);
-            cairo_pattern_add_color_stop_rgb(p, 1, col.r, col.g, col.b);
-            cairo_set_source(cr, p);
-            cairo_arc(cr, x, y, ring ? 5.5 : 6.5, 0, 2 * M_PI);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
+            drawWithGradient(
+                cr, cairo_pattern_create_radial(x - 1.5, y - 1.5, 0.5, x, y, ring ? 5.5 : 6.5),
+                {stopAt(0, lighter(col, 0.6)), stopAt(1, col)}, [&](cairo_t* p) {
+                    cairo_arc(p, x, y, ring ? 5.5 : 6.5, 0, 2 * M_PI);
+                    cairo_fill(p);
+                });
         }
     }
     cairo_restore(cr);
-    cairo_pattern_t* core =
-        cairo_pattern_create_radial(c.cx(), c.cy(), 0, c.cx(), c.cy(), r * 0.22);
-    cairo_pattern_add_color_stop_rgba(core, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(core, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, core);
-    cairo_arc(cr, c.cx(), c.cy(), r * 0.22, 0, 2 * M_PI);
-    cairo_fill(cr);
+    drawWithGradient(cr, cairo_pattern_create_radial(c.cx(), c.cy(), 0, c.cx(), c.cy(), r * 0.22),
+                     {{0, 1, 1, 1, 1}, {1, 1, 1, 1, 0}}, [&](cairo_t* p) {
+                         cairo_arc(p, c.cx(), c.cy(), r * 0.22, 0, 2 * M_PI);
+                         cairo_fill(p);
+                     });
     glint(cr, c.cx() - r * 0.4, c.cy() - r * 0.45, r * 0.3, 1.0);
 }
 
@@ -199,14 +191,11 @@ void gemMagic(Canvas& c, const CatalogueEntry&) {
 void specialOut(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double r = c.width() * 0.46;
-    cairo_pattern_t* p = cairo_pattern_create_radial(c.cx(), c.cy(), r * 0.5, c.cx(), c.cy(), r);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 1, 0.9, 1);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, c.cx(), c.cy(), r, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_radial(c.cx(), c.cy(), r * 0.5, c.cx(), c.cy(), r),
+                     {{0, 1, 1, 1, 0}, {0.7, 1, 1, 0.9, 1}, {1, 1, 1, 1, 0}}, [&](cairo_t* p) {
+                         cairo_arc(p, c.cx(), c.cy(), r, 0, 2 * M_PI);
+                         cairo_fill(p);
+                     });
 }
 
 // The colour bomb's comet, flying rightwards: head at 80 % of the width.
@@ -214,26 +203,23 @@ void magicFly(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const double hx = w * 0.8, hy = h / 2;
-    cairo_pattern_t* tail = cairo_pattern_create_linear(0, 0, hx, 0);
-    cairo_pattern_add_color_stop_rgba(tail, 0, 0.6, 0.4, 1, 0);
-    cairo_pattern_add_color_stop_rgba(tail, 1, 1, 0.95, 1, 0.95);
-    cairo_set_source(cr, tail);
-    cairo_move_to(cr, 0, hy);
-    cairo_curve_to(cr, hx * 0.5, hy - h * 0.08, hx * 0.8, hy - h * 0.3, hx, hy - h * 0.28);
-    cairo_line_to(cr, hx, hy + h * 0.28);
-    cairo_curve_to(cr, hx * 0.8, hy + h * 0.3, hx * 0.5, hy + h * 0.08, 0, hy);
-    cairo_fill(cr);
-    cairo_pattern_destroy(tail);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, hx, 0),
+                     {{0, 0.6, 0.4, 1, 0}, {1, 1, 0.95, 1, 0.95}}, [&](cairo_t* p) {
+                         cairo_move_to(p, 0, hy);
+                         cairo_curve_to(p, hx * 0.5, hy - h * 0.08, hx * 0.8, hy - h * 0.3, hx,
+                                        hy - h * 0.28);
+                         cairo_line_to(p, hx, hy + h * 0.28);
+                         cairo_curve_to(p, hx * 0.8, hy + h * 0.3, hx * 0.5, hy + h * 0.08, 0, hy);
+                         cairo_fill(p);
+                     });
     glow(
         c, [&](cairo_t* p) { cairo_arc(p, hx, hy, h * 0.3, 0, 2 * M_PI); }, 5, hex(0xe0b0ff), 1.0);
-    cairo_pattern_t* head = cairo_pattern_create_radial(hx, hy, 0, hx, hy, h * 0.32);
-    cairo_pattern_add_color_stop_rgba(head, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(head, 0.6, 1, 0.85, 1, 0.9);
-    cairo_pattern_add_color_stop_rgba(head, 1, 0.7, 0.4, 1, 0);
-    cairo_set_source(cr, head);
-    cairo_arc(cr, hx, hy, h * 0.32, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(head);
+    drawWithGradient(cr, cairo_pattern_create_radial(hx, hy, 0, hx, hy, h * 0.32),
+                     {{0, 1, 1, 1, 1}, {0.6, 1, 0.85, 1, 0.9}, {1, 0.7, 0.4, 1, 0}},
+                     [&](cairo_t* p) {
+                         cairo_arc(p, hx, hy, h * 0.32, 0, 2 * M_PI);
+                         cairo_fill(p);
+                     });
     glint(cr, hx, hy, h * 0.45, 1.0);
 }
 

@@ -130,16 +130,14 @@ void scoreSparkle(Canvas& c, const CatalogueEntry& e) {
 void trail(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.8, 0.2, 0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.85, 1);
-    cairo_set_source(cr, p);
-    cairo_move_to(cr, 0, h / 2);
-    cairo_line_to(cr, w - h / 2, h * 0.15);
-    cairo_arc(cr, w - h / 2, h / 2, h * 0.35, -M_PI / 2, M_PI / 2);
-    cairo_line_to(cr, 0, h / 2);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, w, 0),
+                     {{0, 1, 0.8, 0.2, 0}, {1, 1, 1, 0.85, 1}}, [&](cairo_t* p) {
+                         cairo_move_to(p, 0, h / 2);
+                         cairo_line_to(p, w - h / 2, h * 0.15);
+                         cairo_arc(p, w - h / 2, h / 2, h * 0.35, -M_PI / 2, M_PI / 2);
+                         cairo_line_to(p, 0, h / 2);
+                         cairo_fill(p);
+                     });
     glint(cr, w - h / 2, h / 2, h * 0.6, 1.0);
 }
 
@@ -154,12 +152,8 @@ void rays(Canvas& c, const CatalogueEntry&) {
         cairo_line_to(cr, w / 2 + w * std::cos(a + 0.06), h / 2 + h * std::sin(a + 0.06));
         cairo_close_path(cr);
     }
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.6, 0.8);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.3, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2),
+                     {{0, 1, 0.95, 0.6, 0.8}, {1, 1, 0.8, 0.3, 0}}, cairo_fill);
     for (int i = 0; i < 10; ++i) {
         glint(cr, w * (0.1 + 0.08 * i), h * (0.2 + 0.6 * ((i * 7) % 10) / 10.0), 8, 0.9);
     }

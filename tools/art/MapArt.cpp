@@ -141,13 +141,9 @@ void mapImage(Canvas& c, const CatalogueEntry& e) {
     const int n = e.value > 0 ? e.value : 1;
     const double w = c.width(), h = c.height();
     const Theme t = theme(n);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
     const Rgb g = hex(t.ground), gd = hex(t.groundDark);
-    cairo_pattern_add_color_stop_rgb(p, 0, g.r, g.g, g.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, mix(g, gd, 0.5).r, mix(g, gd, 0.5).g, mix(g, gd, 0.5).b);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, w, h),
+                     {stopAt(0, g), stopAt(1, mix(g, gd, 0.5))}, cairo_paint);
     // Soft patches of texture.
     for (int i = 0; i < 40; ++i) {
         ellipse(cr, noise(i + n * 100) * w, noise(i + n * 100 + 50) * h, 30 + 40 * noise(i + 7),
@@ -260,12 +256,8 @@ void background(Canvas& c, const CatalogueEntry& e) {
     const Rgb bottom = kind == "shop"    ? hex(0x8a3ab8)
                        : kind == "start" ? hex(0xc8f0ff)
                                          : hex(0x1a1445);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, 0, h),
+                     {stopAt(0, top), stopAt(1, bottom)}, cairo_paint);
     if (kind == "shop") {
         for (int i = -10; i < 20; i += 2) {
             cairo_move_to(cr, i * 40, 0);
@@ -296,13 +288,12 @@ void background(Canvas& c, const CatalogueEntry& e) {
     for (int i = 0; i < 24; ++i) {
         const double x = noise(i + 11) * w, y = noise(i + 61) * h * (kind == "start" ? 0.6 : 1.0);
         const double r = 8 + 26 * noise(i + 33);
-        cairo_pattern_t* b = cairo_pattern_create_radial(x, y, 0, x, y, r);
-        cairo_pattern_add_color_stop_rgba(b, 0, 1, 1, 1, kind == "game" ? 0.16 : 0.3);
-        cairo_pattern_add_color_stop_rgba(b, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, b);
-        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(b);
+        drawWithGradient(cr, cairo_pattern_create_radial(x, y, 0, x, y, r),
+                         {{0, 1, 1, 1, kind == "game" ? 0.16 : 0.3}, {1, 1, 1, 1, 0}},
+                         [&](cairo_t* p) {
+                             cairo_arc(p, x, y, r, 0, 2 * M_PI);
+                             cairo_fill(p);
+                         });
     }
     if (kind == "game") {
         for (int i = 0; i < 12; ++i) {
@@ -421,13 +412,9 @@ void portraitFrame(Canvas& c, const CatalogueEntry& e) {
 void particleStar(Canvas& c, const CatalogueEntry&) {
     glint(c.cr(), c.cx(), c.cy(), c.width() * 0.5, 1.0);
     cairo_t* cr = c.cr();
-    cairo_pattern_t* p =
-        cairo_pattern_create_radial(c.cx(), c.cy(), 0, c.cx(), c.cy(), c.width() * 0.3);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(
+        cr, cairo_pattern_create_radial(c.cx(), c.cy(), 0, c.cx(), c.cy(), c.width() * 0.3),
+        {{0, 1, 1, 1, 1}, {1, 1, 1, 1, 0}}, cairo_paint);
 }
 
 } // namespace

@@ -178,15 +178,27 @@ void glow(Canvas& c, const PathFn& path, int radius, Rgb colour, double alpha) {
     softShadow(c, path, 0, 0, radius, alpha, colour);
 }
 
+GradientStop stopAt(double offset, Rgb colour, double alpha) {
+    return {offset, colour.r, colour.g, colour.b, alpha};
+}
+
+void drawWithGradient(cairo_t* cr, cairo_pattern_t* pattern,
+                      std::initializer_list<GradientStop> stops, const PathFn& draw) {
+    for (const GradientStop& s : stops) {
+        cairo_pattern_add_color_stop_rgba(pattern, s.offset, s.r, s.g, s.b, s.a);
+    }
+    cairo_set_source(cr, pattern);
+    draw(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 void glint(cairo_t* cr, double x, double y, double size, double alpha) {
     cairo_save(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, size);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, p);
-    star(cr, x, y, size, size * 0.18, 4, 0);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_radial(x, y, 0, x, y, size),
+                     {{0, 1, 1, 1, alpha}, {1, 1, 1, 1, 0}}, [&](cairo_t* p) {
+                         star(p, x, y, size, size * 0.18, 4, 0);
+                         cairo_fill(p);
+                     });
     cairo_restore(cr);
 }
 
@@ -204,16 +216,12 @@ void litShape(Canvas& c, const PathFn& path, Rgb base, const LitStyle& style) {
     const double r = std::max(w, h) * 0.75;
 
     // Body: light from the upper left, deepening towards the lower right.
-    cairo_pattern_t* body = cairo_pattern_create_radial(x1 + w * 0.38, y1 + h * 0.3, r * 0.05,
-                                                        x1 + w * 0.5, y1 + h * 0.5, r);
-    const Rgb light = lighter(base, 0.45);
-    const Rgb dark = darker(base, 0.35);
-    cairo_pattern_add_color_stop_rgb(body, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(body, 0.45, base.r, base.g, base.b);
-    cairo_pattern_add_color_stop_rgb(body, 1, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    drawWithGradient(
+        cr,
+        cairo_pattern_create_radial(x1 + w * 0.38, y1 + h * 0.3, r * 0.05, x1 + w * 0.5,
+                                    y1 + h * 0.5, r),
+        {stopAt(0, lighter(base, 0.45)), stopAt(0.45, base), stopAt(1, darker(base, 0.35))},
+        cairo_fill_preserve);
 
     // Rim: a dark outline; a thin lighter line inside it reads as a bevel.
     if (style.outline > 0) {
@@ -233,20 +241,14 @@ void litShape(Canvas& c, const PathFn& path, Rgb base, const LitStyle& style) {
     cairo_save(cr);
     cairo_clip(cr);
     if (style.gloss > 0) {
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, y1, 0, y1 + h * 0.55);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, style.gloss);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.0);
-        cairo_set_source(cr, g);
-        ellipse(cr, x1 + w * 0.5, y1 + h * 0.28, w * 0.36, h * 0.22);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        drawWithGradient(cr, cairo_pattern_create_linear(0, y1, 0, y1 + h * 0.55),
+                         {{0, 1, 1, 1, style.gloss}, {1, 1, 1, 1, 0.0}}, [&](cairo_t* p) {
+                             ellipse(p, x1 + w * 0.5, y1 + h * 0.28, w * 0.36, h * 0.22);
+                             cairo_fill(p);
+                         });
         // Reflected light along the lower edge.
-        cairo_pattern_t* b = cairo_pattern_create_linear(0, y2, 0, y2 - h * 0.3);
-        cairo_pattern_add_color_stop_rgba(b, 0, 1, 1, 1, 0.22);
-        cairo_pattern_add_color_stop_rgba(b, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, b);
-        cairo_paint(cr);
-        cairo_pattern_destroy(b);
+        drawWithGradient(cr, cairo_pattern_create_linear(0, y2, 0, y2 - h * 0.3),
+                         {{0, 1, 1, 1, 0.22}, {1, 1, 1, 1, 0}}, cairo_paint);
     }
     cairo_restore(cr);
     cairo_new_path(cr);
@@ -268,14 +270,10 @@ void frameGlow(Canvas& c, std::initializer_list<GradientStop> stops) {
     cairo_save(cr);
     cairo_translate(cr, c.cx(), c.cy());
     cairo_scale(cr, c.width() / 2.0, c.height() / 2.0);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    for (const GradientStop& s : stops) {
-        cairo_pattern_add_color_stop_rgba(p, s.offset, s.r, s.g, s.b, s.a);
-    }
-    cairo_set_source(cr, p);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_radial(0, 0, 0, 0, 0, 1), stops, [](cairo_t* p) {
+        cairo_arc(p, 0, 0, 1, 0, 2 * M_PI);
+        cairo_fill(p);
+    });
     cairo_restore(cr);
 }
 
@@ -318,13 +316,8 @@ void outlinedText(cairo_t* cr, const std::string& text, double x, double y, doub
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cr);
     }
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, ty + ext.y_bearing, 0, ty);
-    const Rgb top = lighter(fill, 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, fill.r, fill.g, fill.b);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, ty + ext.y_bearing, 0, ty),
+                     {stopAt(0, lighter(fill, 0.35)), stopAt(1, fill)}, cairo_fill);
     cairo_restore(cr);
 }
 
@@ -336,15 +329,10 @@ void panel(Canvas& c, double x, double y, double w, double h, double radius, Rgb
         softShadow(c, path, 0, 4, 5, shadow);
     }
     path(cr);
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + h);
-    const Rgb top = lighter(base, 0.3);
-    const Rgb bottom = darker(base, 0.18);
-    cairo_pattern_add_color_stop_rgb(body, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(body, 0.5, base.r, base.g, base.b);
-    cairo_pattern_add_color_stop_rgb(body, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    drawWithGradient(
+        cr, cairo_pattern_create_linear(0, y, 0, y + h),
+        {stopAt(0, lighter(base, 0.3)), stopAt(0.5, base), stopAt(1, darker(base, 0.18))},
+        cairo_fill_preserve);
     setColor(cr, darker(base, 0.55));
     cairo_set_line_width(cr, outline);
     cairo_stroke(cr);
@@ -357,12 +345,8 @@ void panel(Canvas& c, double x, double y, double w, double h, double radius, Rgb
     cairo_stroke(cr);
     cairo_save(cr);
     roundedRect(cr, x + inset, y + inset, w - 2 * inset, h * 0.45, std::max(0.0, radius - inset));
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y, 0, y + h * 0.45);
-    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.28);
-    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.04);
-    cairo_set_source(cr, gloss);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, y, 0, y + h * 0.45),
+                     {{0, 1, 1, 1, 0.28}, {1, 1, 1, 1, 0.04}}, cairo_fill);
     cairo_restore(cr);
 }
 

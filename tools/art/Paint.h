@@ -81,8 +81,13 @@ LitStyle softStyle(double outline = 2.4);
 
 // One colour stop of a gradient: offset along it, colour and alpha.
 struct GradientStop {
-    double offset, r, g, b, a;
+    double offset, r, g, b, a = 1;
 };
+GradientStop stopAt(double offset, Rgb colour, double alpha = 1);
+// Gives `pattern` its stops, makes it the source, runs `draw` (the path and its fill, or a
+// cairo_fill, cairo_fill_preserve or cairo_paint) and frees the pattern.
+void drawWithGradient(cairo_t* cr, cairo_pattern_t* pattern,
+                      std::initializer_list<GradientStop> stops, const PathFn& draw);
 // A radial glow filling the whole frame: a disc stretched to the frame's shape, coloured from
 // the first stop in the middle to the last one at the rim.
 void frameGlow(Canvas& c, std::initializer_list<GradientStop> stops);

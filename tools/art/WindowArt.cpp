@@ -87,13 +87,9 @@ void innerPanel(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     roundedRect(cr, 2, 2, w - 4, h - 4, 16);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.87, 0.8, 0.68);
-    cairo_pattern_add_color_stop_rgb(p, 0.15, 0.95, 0.9, 0.8);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.97, 0.93, 0.85);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, 0, h),
+                     {{0, 0.87, 0.8, 0.68}, {0.15, 0.95, 0.9, 0.8}, {1, 0.97, 0.93, 0.85}},
+                     cairo_fill_preserve);
     setColor(cr, hex(0xb89a70));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -139,12 +135,9 @@ void strip(Canvas& c, const CatalogueEntry& e) {
     const double w = c.width(), h = c.height();
     const bool top = arg(e, 0) == "top";
     roundedRect(cr, -30, top ? -30 : 0, w + 60, h + 30, 30);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.27, 0.2, 0.55, 0.92);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.16, 0.11, 0.38, 0.92);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    drawWithGradient(cr, cairo_pattern_create_linear(0, 0, 0, h),
+                     {{0, 0.27, 0.2, 0.55, 0.92}, {1, 0.16, 0.11, 0.38, 0.92}},
+                     cairo_fill_preserve);
     setColor(cr, hex(0xb9a6ff));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
