@@ -88,17 +88,8 @@ protected:
         const engine::Size& size = node->getContentSize();
         const Vec2 at =
             m_app.designToWindow(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.windowID = SDL_GetWindowID(m_app.window());
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = static_cast<int>(at.x);
-            event.button.y = static_cast<int>(at.y);
-            SDL_PushEvent(&event);
-        }
+        desktop_tests::pushMouse(m_app.window(), SDL_MOUSEBUTTONDOWN, at);
+        desktop_tests::pushMouse(m_app.window(), SDL_MOUSEBUTTONUP, at);
         frames(1);
     }
     // The next frame drawn and written as `name`; its number of colours.

@@ -26,6 +26,18 @@ bool openTestWindow(engine::sdl::SdlApp& app, std::string& error) {
     return app.open(options, error) == engine::sdl::SdlApp::OpenResult::OK;
 }
 
+void pushMouse(SDL_Window* window, Uint32 type, const engine::Vec2& at) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.windowID = SDL_GetWindowID(window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<int>(at.x);
+    event.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&event);
+}
+
 bool resizeAndWait(engine::sdl::SdlApp& app, int width, int height) {
     SDL_SetWindowSize(app.window(), width, height);
     const engine::Size wanted(static_cast<float>(width), static_cast<float>(height));

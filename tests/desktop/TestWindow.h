@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/backends/sdl/SdlApp.h"
+#include "engine/base/Geometry.h"
+
+#include <SDL.h>
 
 #include <string>
 
@@ -13,5 +16,9 @@ bool openTestWindow(engine::sdl::SdlApp& app, std::string& error);
 // Resizes the window and handles its events until the window and the director have the new
 // size (the X server answers asynchronously). False after 5 seconds without it.
 bool resizeAndWait(engine::sdl::SdlApp& app, int width, int height);
+
+// Queues a left mouse button event (SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP) at window pixel
+// `at` for `window`.
+void pushMouse(SDL_Window* window, Uint32 type, const engine::Vec2& at);
 
 } // namespace desktop_tests

@@ -18,23 +18,12 @@
 #include <cstdlib>
 #include <thread>
 
+using desktop_tests::pushMouse;
 using engine::Director;
 using engine::Vec2;
 using engine::sdl::SdlApp;
 
 namespace {
-
-void pushMouse(SDL_Window* window, Uint32 type, const Vec2& at) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.windowID = SDL_GetWindowID(window);
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = static_cast<int>(at.x);
-    event.button.y = static_cast<int>(at.y);
-    SDL_PushEvent(&event);
-}
 
 void pushWindowEvent(SDL_Window* window, Uint8 what) {
     SDL_Event event{};
