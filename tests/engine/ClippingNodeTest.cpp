@@ -23,15 +23,7 @@ void expectPolygon(const std::vector<Vec2>& actual, const std::vector<Vec2>& exp
     }
 }
 
-class ClippingNodeTest : public testing_support::DrawableFixture {
-protected:
-    RecordingRenderer& draw(Node* root) {
-        m_renderer.beginFrame(Color4B::BLACK);
-        root->visit(m_renderer, AffineTransform::IDENTITY, 255);
-        return m_renderer;
-    }
-    RecordingRenderer m_renderer;
-};
+class ClippingNodeTest : public testing_support::DrawableFixture {};
 
 TEST_F(ClippingNodeTest, PassesTheStencilsWorldPolygonsAroundItsChildren) {
     // A tool mask: a dark layer shown everywhere except two cell-sized holes.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Node.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "tests/support/ImageFiles.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -12,7 +15,7 @@
 namespace testing_support {
 
 // A stepped scene whose resources live in a fresh temporary folder, with empty texture and
-// sprite-frame caches.
+// sprite-frame caches, and a recording renderer to draw trees with.
 class DrawableFixture : public SceneFixture {
 protected:
     void SetUp() override {
@@ -39,9 +42,16 @@ protected:
     void text(const std::string& name, const std::string& content) const {
         writeTextFile(file(name), content);
     }
+    // Draws a tree as the director does, in a frame of its own, and returns the record.
+    RecordingRenderer& draw(engine::Node* root) {
+        m_renderer.beginFrame(engine::Color4B::BLACK);
+        root->visit(m_renderer, engine::AffineTransform::IDENTITY, 255);
+        return m_renderer;
+    }
 
     TempDir m_dir;
     engine::FileUtils m_savedFiles;
+    RecordingRenderer m_renderer;
 };
 
 // Wraps a body in the XML and <plist> lines every property list starts with.

@@ -91,8 +91,7 @@ TEST_F(ParticleSystemTest, ParticlesMoveAndDrawAsTexturedQuads) {
     step(30);
     ASSERT_GT(system->getParticleCount(), 0u);
 
-    RecordingRenderer renderer;
-    system->visit(renderer, AffineTransform::IDENTITY, 255);
+    const RecordingRenderer& renderer = draw(system);
     ASSERT_EQ(renderer.sprites().size(), system->getParticleCount());
     for (const SpriteDraw& quad : renderer.sprites()) {
         EXPECT_EQ(quad.texture.id, system->getTexture()->getHandle().id);
@@ -143,8 +142,7 @@ TEST_F(ParticleSystemTest, MissingTextureStillRunsWithFlatQuads) {
     EXPECT_TRUE(logContains("gone.png"));
     scene()->addChild(system);
     step(10);
-    RecordingRenderer renderer;
-    system->visit(renderer, AffineTransform::IDENTITY, 255);
+    const RecordingRenderer& renderer = draw(system);
     EXPECT_TRUE(renderer.sprites().empty());
     EXPECT_EQ(renderer.polygons().size(), system->getParticleCount());
 }

@@ -39,15 +39,6 @@ protected:
         png("plist/Gems.png", 256, 256);
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/Gems.plist"));
     }
-
-    // Draws a tree the way the director does and returns the renderer's record.
-    RecordingRenderer& draw(Node* root) {
-        m_renderer.beginFrame(Color4B::BLACK);
-        root->visit(m_renderer, AffineTransform::IDENTITY, 255);
-        return m_renderer;
-    }
-
-    RecordingRenderer m_renderer;
 };
 
 TEST_F(SpriteTest, ContentSizeIsTheFramesOriginalSize) {

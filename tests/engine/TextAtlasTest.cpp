@@ -41,8 +41,7 @@ TEST_F(TextAtlasTest, DrawsOneQuadPerGlyphFromItsCell) {
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(300, 400);
     label->setOpacity(200);
-    RecordingRenderer renderer;
-    label->visit(renderer, AffineTransform::IDENTITY, 255);
+    const RecordingRenderer& renderer = draw(label);
     ASSERT_EQ(renderer.sprites().size(), 4u);
     const float sources[4] = {26, 0, 0, 0};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -65,8 +64,7 @@ TEST_F(TextAtlasTest, GlyphsWrapToLaterRowsAndUnknownOnesLeaveAGap) {
     EXPECT_FALSE(label->glyphRect('I', cell));
     EXPECT_FALSE(label->glyphRect('@', cell));
 
-    RecordingRenderer renderer;
-    label->visit(renderer, AffineTransform::IDENTITY, 255);
+    const RecordingRenderer& renderer = draw(label);
     ASSERT_EQ(renderer.sprites().size(), 2u);
     EXPECT_EQ(renderer.sprites()[0].source, Rect(0, 0, 10, 12));
     EXPECT_EQ(renderer.sprites()[1].source, Rect(10, 12, 10, 12));
