@@ -41,6 +41,30 @@ protected:
     testing_support::TempDir m_files;
 };
 
+TEST_F(LeaderboardTest, NamesKeepClearOfTheMedalsAndRanksBesideThem) {
+    // The widest names the shipped files hold, beside the three medals and two ranks.
+    writeRanks(904, "[" + entry("Dmitri", 900) + "," + entry("Xenia", 800) + "," +
+                        entry("Jonas", 700) + "," + entry("Dmitri", 600) + "," +
+                        entry("Clara", 500) + "]");
+    Leaderboard* board = Leaderboard::createWithLevelAndScore(904, 0);
+    ASSERT_NE(board, nullptr);
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE(index);
+        engine::Node* row = board->getRowNode(index);
+        ASSERT_NE(row, nullptr);
+        engine::Node* name = UIUtils::seekNodeByName(row, "NameText");
+        engine::Node* badge = index < 3 ? row->getChildByName("MedalSprite")
+                                        : UIUtils::seekNodeByName(row, "RankText");
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(badge, nullptr);
+        const engine::Rect nameBox = name->getBoundingBox();
+        const engine::Rect badgeBox = badge->getBoundingBox();
+        EXPECT_GE(nameBox.getMinX() - badgeBox.getMaxX(), 4) << "room between badge and name";
+        // And within the row's share of the strip.
+        EXPECT_LE(nameBox.getMaxX(), Leaderboard::ENTRY_WIDTH / 2);
+    }
+}
+
 TEST_F(LeaderboardTest, EntriesRankByScoreAndALaterEqualScoreStandsFirst) {
     writeRanks(900, "[" + entry("a", 300) + "," + entry("b", 100) + "," + entry("c", 500) + "," +
                         entry("d", 300) + "]");
