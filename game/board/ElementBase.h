@@ -38,7 +38,7 @@ private:
         if (m_piece) {
             m_finder->pieceChanged(m_cell, m_value);
         } else {
-            m_finder->cellChanged(m_cell);
+            m_finder->cellChanged(m_cell, m_value);
         }
     }
 

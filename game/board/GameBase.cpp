@@ -1,20 +1,11 @@
 #include "game/board/GameBase.h"
 
 #include "engine/base/Random.h"
-#include "engine/base/Singletons.h"
 
 #include <algorithm>
 
-namespace {
-engine::Singleton<GameBase> s_instance;
-}
-
-GameBase* GameBase::getInstance() {
+GameBase* GameBase::makeInstance() {
     return s_instance.get([] { return new GameBase(); }, [](GameBase* base) { delete base; });
-}
-
-GameBase* GameBase::peekInstance() {
-    return s_instance.peek();
 }
 
 void GameBase::clearInstance() {

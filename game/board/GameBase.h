@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singletons.h"
 #include "game/board/BlockObject.h"
 #include "game/board/GameEnums.h"
 #include "game/board/GameRecords.h"
@@ -15,9 +16,13 @@
 // (`clearInstance`) before it builds a level, so every level starts from a fresh board.
 class GameBase {
 public:
-    static GameBase* getInstance();
+    // Inline: every rule asks for the board, many times a frame.
+    static GameBase* getInstance() {
+        GameBase* base = s_instance.peek();
+        return base ? base : makeInstance();
+    }
     // Null when no board exists.
-    static GameBase* peekInstance();
+    static GameBase* peekInstance() { return s_instance.peek(); }
     static void clearInstance();
 
     // Neighbour of `index` in `dir`, or -1.
@@ -59,6 +64,9 @@ public:
 private:
     GameBase();
     ~GameBase();
+    static GameBase* makeInstance();
+
+    static inline engine::Singleton<GameBase> s_instance;
 
     moves::MoveFinder m_moveFinder;
 };

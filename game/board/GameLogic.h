@@ -133,6 +133,8 @@ public:
     // Search from `index`: destroys the lines found (or, with `hint`, only marks them with the
     // hint jumps) and creates the special gems of their shapes. True when something matched.
     bool matchColors(int index, bool hint);
+    // The same search on the colours the match finder holds, its lists empty.
+    bool searchFrom(int index, bool hint);
     // One step of the flood of the present search.
     void matchColor(int cell);
     // The piece on `to` may join a run of the piece on `from`.

@@ -9,13 +9,59 @@
 
 #include <algorithm>
 
+namespace {
+
+using moves::Bits;
+
+constexpr Bits columnsBut(int col) {
+    Bits bits = 0;
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        if (i % BOARD_COLS != col) {
+            bits |= Bits{1} << i;
+        }
+    }
+    return bits;
+}
+
+constexpr Bits kAllCells = (Bits{1} << BOARD_CELLS) - 1;
+constexpr Bits kFirstRow = (Bits{1} << BOARD_COLS) - 1;
+constexpr Bits kNotFirstColumn = columnsBut(0);
+constexpr Bits kNotLastColumn = columnsBut(BOARD_COLS - 1);
+
+// The cells where checkGemMove may do something: a piece on a door entrance, or a piece with
+// an empty cell straight below or diagonally below it. On every other cell it returns before
+// it changes anything, since a step always goes into an empty cell.
+Bits stepCandidates(const moves::MoveFinder& finder) {
+    const Bits occupied = finder.occupied();
+    const Bits empty = ~occupied & kAllCells;
+    const Bits emptyBelow = (empty >> BOARD_COLS) |
+                            ((empty >> (BOARD_COLS - 1)) & kNotFirstColumn) |
+                            ((empty >> (BOARD_COLS + 1)) & kNotLastColumn);
+    return occupied & (finder.doorEntrances() | emptyBelow);
+}
+
+} // namespace
+
 void GameLogic::updateGemsMove() {
     // One draw per frame decides the direction of every row.
     const bool rightToLeft = engine::randomInt(0, 1) == 1;
-    for (int row = BOARD_ROWS - 1; row >= 0; --row) {
+    const moves::MoveFinder& finder = GameBase::getInstance()->moveFinder();
+    Bits candidates = stepCandidates(finder);
+    for (int row = BOARD_ROWS - 1; row >= 0 && candidates != 0; --row) {
+        if (((candidates >> (row * BOARD_COLS)) & kFirstRow) == 0) {
+            continue;
+        }
         for (int k = 0; k < BOARD_COLS; ++k) {
-            const int col = rightToLeft ? BOARD_COLS - 1 - k : k;
-            checkGemMove(row * BOARD_COLS + col);
+            const int cell = row * BOARD_COLS + (rightToLeft ? BOARD_COLS - 1 - k : k);
+            if ((candidates & moves::MoveFinder::bit(cell)) == 0) {
+                continue;
+            }
+            const Bits before = finder.occupied();
+            checkGemMove(cell);
+            // A step empties a cell the pieces above may follow into in this same scan.
+            if (finder.occupied() != before) {
+                candidates = stepCandidates(finder);
+            }
         }
     }
 }

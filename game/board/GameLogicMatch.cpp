@@ -45,6 +45,9 @@ void GameLogic::updateMatchColor() {
         }
     }
     // 2. Each piece that has come to rest bounces (unless told not to) and is searched from.
+    // A search that clears nothing changes nothing on the board, so the next one reads the
+    // colours it read.
+    bool coloursRead = false;
     for (int i = 0; i < BOARD_CELLS; ++i) {
         GemObject* gem = base->gem(i);
         if (!gem->m_needCheck) {
@@ -56,7 +59,12 @@ void GameLogic::updateMatchColor() {
         } else if (gem->getSprite()) {
             playLandingBounce(gem->getSprite());
         }
-        matchColors(i, false);
+        if (coloursRead) {
+            m_matchFinder.clearLists();
+        } else {
+            m_matchFinder.reset(matchableColours(base));
+        }
+        coloursRead = !searchFrom(i, false);
     }
 }
 
@@ -64,10 +72,15 @@ bool GameLogic::matchColors(int index, bool hint) {
     if (!board::isCell(index)) {
         return false;
     }
+    // 1-2. A fresh search on the colours as they stand.
+    m_matchFinder.reset(matchableColours(GameBase::getInstance()));
+    return searchFrom(index, hint);
+}
+
+bool GameLogic::searchFrom(int index, bool hint) {
     GameBase* base = GameBase::getInstance();
 
-    // 1-3. A fresh search from the piece's colour.
-    m_matchFinder.reset(matchableColours(base));
+    // 3. The search from the piece's colour.
     const int colour = base->gem(index)->getColor();
     m_matchFinder.matchColor(index);
 

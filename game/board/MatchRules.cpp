@@ -2,6 +2,8 @@
 
 #include "game/board/BoardCodes.h"
 
+#include <algorithm>
+
 namespace MatchRules {
 
 namespace {
@@ -128,7 +130,12 @@ bool MatchFinder::joins(int from, int to) const {
 }
 
 void MatchFinder::addClear(const std::vector<int>& cells) {
-    for (int cell : cells) {
+    addClear(cells.data(), static_cast<int>(cells.size()));
+}
+
+void MatchFinder::addClear(const int* cells, int count) {
+    for (int k = 0; k < count; ++k) {
+        const int cell = cells[k];
         if (!m_clearFlag[cell]) {
             m_clearFlag[cell] = true;
             m_clear.push_back(cell);
@@ -150,40 +157,44 @@ void MatchFinder::matchColor(int cell) {
     }
 
     // 3. Runs through the cell: left then right, up then down.
+    struct Run {
+        std::array<int, std::max(BOARD_ROWS, BOARD_COLS)> cells{};
+        int size = 0;
+    };
     auto run = [&](DIRECTION_TYPE first, DIRECTION_TYPE second) {
-        std::vector<int> cells{cell};
+        Run found;
+        found.cells[found.size++] = cell;
         for (DIRECTION_TYPE dir : {first, second}) {
             for (int next = board::neighbour(cell, dir); next >= 0 && joins(cell, next);
                  next = board::neighbour(next, dir)) {
-                cells.push_back(next);
+                found.cells[found.size++] = next;
             }
         }
         // 4. A run shorter than three is no run.
-        if (cells.size() < 3) {
-            cells.clear();
+        if (found.size < 3) {
+            found.size = 0;
         }
-        return cells;
+        return found;
     };
-    const std::vector<int> horizontal = run(DIR_LEFT, DIR_RIGHT);
-    const std::vector<int> vertical = run(DIR_UP, DIR_DOWN);
+    const Run horizontal = run(DIR_LEFT, DIR_RIGHT);
+    const Run vertical = run(DIR_UP, DIR_DOWN);
 
     // 5. Vertical run first, then the horizontal one.
-    addClear(vertical);
-    addClear(horizontal);
+    addClear(vertical.cells.data(), vertical.size);
+    addClear(horizontal.cells.data(), horizontal.size);
 
     // 6-7. A crossing always counts; a straight shape only when it is the first one found.
-    const Shape shape =
-        classify(static_cast<int>(vertical.size()), static_cast<int>(horizontal.size()));
+    const Shape shape = classify(vertical.size, horizontal.size);
     if (shape == Shape::CROSS || (shape != Shape::NONE && m_specials.empty())) {
         m_specials.push_back({shape, cell});
     }
 
     // 8. Flood on through every cell of both runs.
-    for (int next : vertical) {
-        matchColor(next);
+    for (int k = 0; k < vertical.size; ++k) {
+        matchColor(vertical.cells[k]);
     }
-    for (int next : horizontal) {
-        matchColor(next);
+    for (int k = 0; k < horizontal.size; ++k) {
+        matchColor(horizontal.cells[k]);
     }
 }
 

@@ -65,6 +65,7 @@ public:
 
 private:
     bool joins(int from, int to) const;
+    void addClear(const int* cells, int count);
 
     CellCodes m_colours{};
     std::array<bool, BOARD_CELLS> m_visitedFlag{};

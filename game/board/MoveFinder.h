@@ -8,6 +8,7 @@
 // code reaches it (see CellCode), so a test reads no piece and no cell. It gives the same answer
 // as BoardPlanner::hasMatchColor on the same board.
 
+#include "game/board/BoardCodes.h"
 #include "game/board/BoardPlanner.h"
 #include "game/board/GameEnums.h"
 
@@ -59,7 +60,16 @@ public:
     // A piece's code changed.
     void pieceChanged(int cell, int code);
     // A cell's code changed: its answers are asked again before the next test.
-    void cellChanged(int cell) { m_cellsToAsk |= bit(cell); }
+    void cellChanged(int cell, int code) {
+        m_cellsToAsk |= bit(cell);
+        const bool door = board::blockBottom(code) == BOTTOM_DOOR_IN;
+        m_doorEntrances = door ? m_doorEntrances | bit(cell) : m_doorEntrances & ~bit(cell);
+    }
+
+    // The cells holding a piece and the door entrances, as they stand now (the falling scan
+    // skips the cells where no piece can take a step).
+    Bits occupied() const { return m_live.occupied; }
+    Bits doorEntrances() const { return m_doorEntrances; }
 
     // Asks `ask(cell)` -> CellAnswers for every cell changed since the last call.
     template <class Ask> void askChangedCells(Ask ask) {
@@ -85,6 +95,7 @@ private:
     std::array<int, BOARD_CELLS> m_codes{};
     std::array<CellAnswers, BOARD_CELLS> m_cells{};
     Bits m_cellsToAsk = 0;
+    Bits m_doorEntrances = 0;
     // The last plan seen, and its cells and colours as boards.
     std::array<int, BOARD_CELLS> m_plan{};
     Bits m_planned = 0;
