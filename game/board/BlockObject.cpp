@@ -48,6 +48,15 @@ BlockObject::~BlockObject() {
     clearBottomSprites();
 }
 
+void BlockObject::bindMasks(board::BoardMasks* masks, int cell) {
+    m_holding.bind(masks ? &masks->holding : nullptr, cell);
+    m_topMoving.bind(masks ? &masks->topMoving : nullptr, cell);
+    m_topMovedNow.bind(masks ? &masks->topMovedNow : nullptr, cell);
+    m_topProtectedNow.bind(masks ? &masks->topProtectedNow : nullptr, cell);
+    m_topHitNow.bind(masks ? &masks->topHitNow : nullptr, cell);
+    m_midHitNow.bind(masks ? &masks->midHitNow : nullptr, cell);
+}
+
 // -- fields
 
 void BlockObject::setTopType(BLOCK_TOP_TYPE type) {

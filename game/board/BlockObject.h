@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "game/board/BoardCodes.h"
+#include "game/board/BoardMasks.h"
 #include "game/board/ElementBase.h"
 
 #include <vector>
@@ -80,13 +81,16 @@ public:
     void playDoorAnimation();
     void playCoilGunAnimation();
 
+    // The board's masks follow this cell's flags as cell `cell` (null stops them).
+    void bindMasks(board::BoardMasks* masks, int cell);
+
     // -- state read by the rules
     bool isHolding() const { return m_holding; }
     float getHoldTime() const { return m_holdTime; }
     bool isTopMoving() const { return m_topMoving; }
-    bool m_topMovedNow = false;     // a moving top (virus) arrived here this frame
-    bool m_topProtectedNow = false; // a top just hatched here and cannot be hit yet
-    bool m_topNewThisMove = false;  // a top was placed here during the present move
+    board::MaskedFlag m_topMovedNow = false;     // a moving top (virus) arrived here this frame
+    board::MaskedFlag m_topProtectedNow = false; // a top just hatched here and cannot be hit yet
+    bool m_topNewThisMove = false;               // a top was placed here during the present move
 
     // Sprites, for the rules that animate tops and for tests.
     const std::vector<engine::RefPtr<engine::Node>>& getTopSprites() const { return m_sprites; }
@@ -153,11 +157,11 @@ private:
     engine::RefPtr<engine::Node> m_overlay; // door glow, dirt source piece or coil-gun barrel
     bool m_topDirty = false;
     bool m_midDirty = false;
-    bool m_topHitNow = false;
-    bool m_midHitNow = false;
-    bool m_holding = false;
+    board::MaskedFlag m_topHitNow = false;
+    board::MaskedFlag m_midHitNow = false;
+    board::MaskedFlag m_holding = false;
     float m_holdTime = 0;
-    bool m_topMoving = false;
+    board::MaskedFlag m_topMoving = false;
     // Seconds after which a top slide counts as ended even if its sprite went before the slide
     // could say so (the top redrawn or removed mid-slide); without it no match would ever be
     // checked again on the board.

@@ -18,6 +18,8 @@ GameBase::GameBase() {
         m_gems[i] = engine::make_ref<GemObject>();
         m_blocks[i]->bindMoveFinder(&m_moveFinder, i, false);
         m_gems[i]->bindMoveFinder(&m_moveFinder, i, true);
+        m_blocks[i]->bindMasks(&m_masks, i);
+        m_gems[i]->bindMasks(&m_masks, i);
     }
 }
 
@@ -26,6 +28,8 @@ GameBase::~GameBase() {
     for (int i = 0; i < BOARD_CELLS; ++i) {
         m_blocks[i]->bindMoveFinder(nullptr, i, false);
         m_gems[i]->bindMoveFinder(nullptr, i, true);
+        m_blocks[i]->bindMasks(nullptr, i);
+        m_gems[i]->bindMasks(nullptr, i);
     }
 }
 

@@ -45,6 +45,9 @@ public:
     }
     // Kept in step with the codes of the pieces and cells above.
     moves::MoveFinder& moveFinder() { return m_moveFinder; }
+    const moves::MoveFinder& moveFinder() const { return m_moveFinder; }
+    // The flags of the 90 pieces and cells as bit masks, kept in step by each of them.
+    const board::BoardMasks& masks() const { return m_masks; }
 
     std::array<engine::RefPtr<BlockObject>, BOARD_CELLS> m_blocks{};
     std::array<engine::RefPtr<GemObject>, BOARD_CELLS> m_gems{};
@@ -69,4 +72,5 @@ private:
     static inline engine::Singleton<GameBase> s_instance;
 
     moves::MoveFinder m_moveFinder;
+    board::BoardMasks m_masks;
 };

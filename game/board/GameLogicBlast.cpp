@@ -26,7 +26,10 @@ void GameLogic::updateSpecialBombs(float dt) {
 void GameLogic::updatePreBomb(float dt) {
     GameBase* base = GameBase::getInstance();
     bool waiting = !m_specialBombs.empty();
-    for (int i = 0; i < BOARD_CELLS; ++i) {
+    // Only pieces with a pending detonation, in the order of the cells; a hit may give later
+    // ones a detonation of their own within this pass.
+    for (int i = board::nextCell(base->masks().preBomb, 0); i >= 0;
+         i = board::nextCell(base->masks().preBomb, i + 1)) {
         GemObject* gem = base->gem(i);
         gem->updatePreBomb(dt);
         // A piece reaching 0 while it falls goes off where it lands.

@@ -86,10 +86,11 @@ void GameLogic::releaseBees(GEM_COLOR colour, int count) {
 
 void GameLogic::updateMagnet() {
     GameBase* base = GameBase::getInstance();
-    for (int i = 0; i < BOARD_CELLS; ++i) {
+    const moves::MoveFinder& finder = base->moveFinder();
+    for (int i = board::nextCell(finder.magnets(), 0); i >= 0;
+         i = board::nextCell(finder.magnets(), i + 1)) {
         const GemObject* gem = base->gem(i);
-        if (base->block(i)->getBottomType() == BOTTOM_MAGNET && !gem->isEmpty() &&
-            gem->getType() == GEM_GOLD && !gem->m_moving) {
+        if (!gem->isEmpty() && gem->getType() == GEM_GOLD && !gem->m_moving) {
             GoldOut(i);
         }
     }

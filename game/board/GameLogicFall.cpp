@@ -28,16 +28,20 @@ constexpr Bits kFirstRow = (Bits{1} << BOARD_COLS) - 1;
 constexpr Bits kNotFirstColumn = columnsBut(0);
 constexpr Bits kNotLastColumn = columnsBut(BOARD_COLS - 1);
 
-// The cells where checkGemMove may do something: a piece on a door entrance, or a piece with
-// an empty cell straight below or diagonally below it. On every other cell it returns before
-// it changes anything, since a step always goes into an empty cell.
-Bits stepCandidates(const moves::MoveFinder& finder) {
+// The cells where checkGemMove may do something: a resting piece (not moving, not a bee's
+// target, its cell not holding) on a door entrance or with an empty cell straight below or
+// diagonally below it. On every other cell it returns before it changes anything, since a step
+// always goes into an empty cell.
+Bits stepCandidates(const GameBase& base) {
+    const moves::MoveFinder& finder = base.moveFinder();
+    const board::BoardMasks& masks = base.masks();
     const Bits occupied = finder.occupied();
     const Bits empty = ~occupied & kAllCells;
     const Bits emptyBelow = (empty >> BOARD_COLS) |
                             ((empty >> (BOARD_COLS - 1)) & kNotFirstColumn) |
                             ((empty >> (BOARD_COLS + 1)) & kNotLastColumn);
-    return occupied & (finder.doorEntrances() | emptyBelow);
+    return occupied & (finder.doorEntrances() | emptyBelow) &
+           ~(masks.moving | masks.beeTarget | masks.holding);
 }
 
 } // namespace
@@ -45,8 +49,8 @@ Bits stepCandidates(const moves::MoveFinder& finder) {
 void GameLogic::updateGemsMove() {
     // One draw per frame decides the direction of every row.
     const bool rightToLeft = engine::randomInt(0, 1) == 1;
-    const moves::MoveFinder& finder = GameBase::getInstance()->moveFinder();
-    Bits candidates = stepCandidates(finder);
+    const GameBase& base = *GameBase::getInstance();
+    Bits candidates = stepCandidates(base);
     for (int row = BOARD_ROWS - 1; row >= 0 && candidates != 0; --row) {
         if (((candidates >> (row * BOARD_COLS)) & kFirstRow) == 0) {
             continue;
@@ -56,11 +60,12 @@ void GameLogic::updateGemsMove() {
             if ((candidates & moves::MoveFinder::bit(cell)) == 0) {
                 continue;
             }
-            const Bits before = finder.occupied();
+            const Bits occupied = base.moveFinder().occupied();
+            const Bits moving = base.masks().moving;
             checkGemMove(cell);
             // A step empties a cell the pieces above may follow into in this same scan.
-            if (finder.occupied() != before) {
-                candidates = stepCandidates(finder);
+            if (base.moveFinder().occupied() != occupied || base.masks().moving != moving) {
+                candidates = stepCandidates(base);
             }
         }
     }
@@ -192,12 +197,13 @@ void GameLogic::updateBlockGun() {
     FallRules::SpawnCounts counts;
     bool counted = false;
     const FallRules::SpawnLimits limits{m_maxGemEggCount, m_maxGemTimebombCount, m_maxGemTimeCount};
-    for (int i = 0; i < BOARD_CELLS; ++i) {
+    // Only empty spawners, in the order of the cells.
+    const moves::MoveFinder& finder = base->moveFinder();
+    auto emptySpawners = [&finder] { return finder.spawners() & ~finder.occupied(); };
+    for (int i = board::nextCell(emptySpawners(), 0); i >= 0;
+         i = board::nextCell(emptySpawners(), i + 1)) {
         const BLOCK_BOTTOM_TYPE bottom = base->block(i)->getBottomType();
         GemObject* gem = base->gem(i);
-        if (!gem->isEmpty() || (bottom != BOTTOM_GEM_GUN && bottom != BOTTOM_COIL_GUN)) {
-            continue;
-        }
         if (!counted) {
             counted = true;
             for (const auto& piece : base->m_gems) {

@@ -51,13 +51,14 @@ void GameLogic::GameUpdate(float dt) {
     // 3-4.
     updateGameStart();
     updateDelayCostStep(dt);
-    // 5-7. Cells, spawners, pieces.
-    for (const auto& block : base->m_blocks) {
-        block->update(dt);
+    // 5-7. Cells, spawners, pieces (each update touches only its own cell or piece, and does
+    // nothing where no flag or timer runs).
+    for (board::CellBits cells = base->masks().cellsToUpdate(); cells != 0; cells &= cells - 1) {
+        base->block(board::nextCell(cells, 0))->update(dt);
     }
     updateBlockGun();
-    for (const auto& gem : base->m_gems) {
-        gem->update(dt);
+    for (board::CellBits cells = base->masks().piecesToUpdate(); cells != 0; cells &= cells - 1) {
+        base->gem(board::nextCell(cells, 0))->update(dt);
     }
     // 8-16.
     updateMagnet();
@@ -100,15 +101,17 @@ bool GameLogic::isInCustomTime() const {
     if (TQWindowsManager::getInstance()->hasWindowsShowed() || !base->m_delayGemCreates.empty()) {
         return false;
     }
+    // A piece moving, busy, about to go off or targeted by a bee, a cell holding, or a sliding
+    // top (a virus on its way: it holds the landing checks back).
+    if (base->masks().restless() != 0) {
+        return false;
+    }
     // Win jumps exist only once they have been started; looking them up costs an action search.
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        const GemObject* gem = base->gem(i);
-        // A sliding top (a virus on its way) holds the landing checks back, so the board is
-        // not at rest until it has arrived.
-        if (gem->m_moving || gem->m_busy || gem->hasPreBomb() || gem->m_beeTarget ||
-            base->block(i)->isHolding() || base->block(i)->isTopMoving() ||
-            (m_winAnimShown && gem->hasGameWinAnim())) {
-            return false;
+    if (m_winAnimShown) {
+        for (const auto& gem : base->m_gems) {
+            if (gem->hasGameWinAnim()) {
+                return false;
+            }
         }
     }
     return true;

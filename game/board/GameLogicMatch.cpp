@@ -39,20 +39,17 @@ void playLandingBounce(engine::Node* node) {
 void GameLogic::updateMatchColor() {
     GameBase* base = GameBase::getInstance();
     // 1. Tops still sliding in hold every check back.
-    for (const auto& block : base->m_blocks) {
-        if (block->isTopMoving()) {
-            return;
-        }
+    if (base->masks().topMoving != 0) {
+        return;
     }
-    // 2. Each piece that has come to rest bounces (unless told not to) and is searched from.
+    // 2. Each piece that has come to rest bounces (unless told not to) and is searched from,
+    // in the order of the cells (a search may mark more pieces, before or after this one).
     // A search that clears nothing changes nothing on the board, so the next one reads the
     // colours it read.
     bool coloursRead = false;
-    for (int i = 0; i < BOARD_CELLS; ++i) {
+    for (int i = board::nextCell(base->masks().needCheck, 0); i >= 0;
+         i = board::nextCell(base->masks().needCheck, i + 1)) {
         GemObject* gem = base->gem(i);
-        if (!gem->m_needCheck) {
-            continue;
-        }
         gem->m_needCheck = false;
         if (gem->m_noBounce) {
             gem->m_noBounce = false;

@@ -39,7 +39,10 @@ std::vector<int> GameLogic::drawCells(std::vector<int> candidates, int count) {
 
 void GameLogic::updateDestroyedBlock() {
     GameBase* base = GameBase::getInstance();
-    for (int i = 0; i < BOARD_CELLS; ++i) {
+    // Only cells whose top or floor has lost its last layer, in the order of the cells.
+    const moves::MoveFinder& finder = base->moveFinder();
+    for (int i = board::nextCell(finder.spentLayers(), 0); i >= 0;
+         i = board::nextCell(finder.spentLayers(), i + 1)) {
         BlockObject* block = base->block(i);
         GemObject* gem = base->gem(i);
         const BLOCK_TOP_TYPE top = block->getTopType();

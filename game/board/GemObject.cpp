@@ -50,6 +50,15 @@ GemObject::~GemObject() {
 
 // -- set-up
 
+void GemObject::bindMasks(board::BoardMasks* masks, int cell) {
+    m_moving.bind(masks ? &masks->moving : nullptr, cell);
+    m_busy.bind(masks ? &masks->busy : nullptr, cell);
+    m_beeTarget.bind(masks ? &masks->beeTarget : nullptr, cell);
+    m_justCreated.bind(masks ? &masks->justCreated : nullptr, cell);
+    m_needCheck.bind(masks ? &masks->needCheck : nullptr, cell);
+    m_preBomb.bind(masks ? &masks->preBomb : nullptr, cell);
+}
+
 void GemObject::setGemLayer(engine::Node* gemLayer, engine::Node* boardFxLayer) {
     m_gemLayer = gemLayer;
     m_boardFxLayer = boardFxLayer;

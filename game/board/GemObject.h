@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "game/board/BoardCodes.h"
+#include "game/board/BoardMasks.h"
 #include "game/board/ElementBase.h"
 
 #include <cstdint>
@@ -92,14 +93,18 @@ public:
     const std::vector<engine::RefPtr<engine::Node>>& getSprites() const { return m_sprites; }
     engine::Node* getBeeNode() const { return m_beeNode.get(); }
 
+    // The board's masks follow this piece's flags as cell `cell` (null stops them).
+    void bindMasks(board::BoardMasks* masks, int cell);
+
     // -- flags read and written by the matching, falling and blast rules
-    bool m_justCreated = false; // cannot be destroyed or get a pending detonation this frame
-    bool m_noBounce = false;    // the next landing check skips the bounce
-    bool m_skipSplash = false;  // the pending detonation does not splash the neighbours
-    bool m_needCheck = false;   // has come to rest and must be checked for matches
-    bool m_moving = false;      // an animated move runs
-    bool m_busy = false;        // just blown up or emptied: nothing may enter
-    bool m_beeTarget = false;   // a bee is flying at this piece
+    board::MaskedFlag m_justCreated =
+        false;                 // cannot be destroyed or get a pending detonation this frame
+    bool m_noBounce = false;   // the next landing check skips the bounce
+    bool m_skipSplash = false; // the pending detonation does not splash the neighbours
+    board::MaskedFlag m_needCheck = false; // has come to rest and must be checked for matches
+    board::MaskedFlag m_moving = false;    // an animated move runs
+    board::MaskedFlag m_busy = false;      // just blown up or emptied: nothing may enter
+    board::MaskedFlag m_beeTarget = false; // a bee is flying at this piece
     float m_busyTime = 0;
 
 private:
@@ -119,7 +124,7 @@ private:
     std::vector<engine::RefPtr<engine::Node>> m_sprites;
     engine::RefPtr<engine::Node> m_gemLayer;
     engine::RefPtr<engine::Node> m_boardFxLayer;
-    float m_preBomb = -1;
+    board::MaskedDelay m_preBomb = -1.0f;
     int m_colorCount = 6;
     const void* m_bombTarget = nullptr;
     SpecialBombHandler m_bombHandler;

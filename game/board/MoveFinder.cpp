@@ -1,5 +1,7 @@
 #include "game/board/MoveFinder.h"
 
+#include "game/board/BoardCodes.h"
+
 namespace moves {
 
 namespace {
@@ -132,6 +134,21 @@ void MoveFinder::pieceChanged(int cell, int code) {
         m_live.colour[colour] |= here;
     }
     m_live.occupied = code != 0 ? m_live.occupied | here : m_live.occupied & ~here;
+}
+
+void MoveFinder::cellChanged(int cell, int code) {
+    m_cellsToAsk |= bit(cell);
+    const Bits here = bit(cell);
+    auto follow = [here](Bits& bits, bool on) { bits = on ? bits | here : bits & ~here; };
+    const int bottom = board::blockBottom(code);
+    follow(m_doorEntrances, bottom == BOTTOM_DOOR_IN);
+    follow(m_magnets, bottom == BOTTOM_MAGNET);
+    follow(m_spawners, board::isSpawnerBottom(bottom));
+    const bool topSpent =
+        board::blockTop(code) != TOP_NONE && board::blockField(code, board::FIELD_TOP_NUM) == 0;
+    const bool midSpent = board::blockField(code, board::FIELD_MID_TYPE) != MID_NONE &&
+                          board::blockField(code, board::FIELD_MID_NUM) == 0;
+    follow(m_spentLayers, topSpent || midSpent);
 }
 
 void MoveFinder::setCell(int cell, const CellAnswers& answers) {

@@ -8,7 +8,7 @@
 // code reaches it (see CellCode), so a test reads no piece and no cell. It gives the same answer
 // as BoardPlanner::hasMatchColor on the same board.
 
-#include "game/board/BoardCodes.h"
+#include "game/board/BoardMasks.h"
 #include "game/board/BoardPlanner.h"
 #include "game/board/GameEnums.h"
 
@@ -17,7 +17,7 @@
 
 namespace moves {
 
-__extension__ typedef unsigned __int128 Bits;
+using Bits = board::CellBits;
 
 // What the test needs of a cell, which depends only on the cell's code.
 struct CellAnswers {
@@ -60,16 +60,16 @@ public:
     // A piece's code changed.
     void pieceChanged(int cell, int code);
     // A cell's code changed: its answers are asked again before the next test.
-    void cellChanged(int cell, int code) {
-        m_cellsToAsk |= bit(cell);
-        const bool door = board::blockBottom(code) == BOTTOM_DOOR_IN;
-        m_doorEntrances = door ? m_doorEntrances | bit(cell) : m_doorEntrances & ~bit(cell);
-    }
+    void cellChanged(int cell, int code);
 
-    // The cells holding a piece and the door entrances, as they stand now (the falling scan
-    // skips the cells where no piece can take a step).
+    // Kinds of cells and pieces as they stand now, for the per-frame passes that act on a few
+    // of them only: the cells holding a piece, door entrances, magnets, spawners, and cells
+    // whose top or floor has lost its last layer.
     Bits occupied() const { return m_live.occupied; }
     Bits doorEntrances() const { return m_doorEntrances; }
+    Bits magnets() const { return m_magnets; }
+    Bits spawners() const { return m_spawners; }
+    Bits spentLayers() const { return m_spentLayers; }
 
     // Asks `ask(cell)` -> CellAnswers for every cell changed since the last call.
     template <class Ask> void askChangedCells(Ask ask) {
@@ -96,6 +96,9 @@ private:
     std::array<CellAnswers, BOARD_CELLS> m_cells{};
     Bits m_cellsToAsk = 0;
     Bits m_doorEntrances = 0;
+    Bits m_magnets = 0;
+    Bits m_spawners = 0;
+    Bits m_spentLayers = 0;
     // The last plan seen, and its cells and colours as boards.
     std::array<int, BOARD_CELLS> m_plan{};
     Bits m_planned = 0;
