@@ -160,6 +160,13 @@ public:
     void exChangeGems(int a, int b);
     // A piece may pass from `from` to the neighbouring cell `to`.
     bool canGemMoveToBlock(int from, int to) const;
+    // Neither cell is empty and each piece may pass into the other's cell.
+    bool piecesCanPass(int a, int b) const;
+    // The pieces on `a` and `b`, exchanged, would make a line.
+    bool exchangeMakesLine(int a, int b);
+    // The exchange of the pieces on `a` and `b` would be taken as a move (a colour bomb, a
+    // special pair or a line); changes nothing.
+    bool exchangeWouldBeTaken(int a, int b);
     // A special pair fired, or the exchanged pieces would make a line.
     bool checkExchange(int a, int b);
     bool checkExchangeSpecialGem(int a, int b);

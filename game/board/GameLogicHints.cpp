@@ -78,6 +78,14 @@ void GameLogic::nextGuide() {
     if (!step) {
         return;
     }
+    // A step whose move this board would refuse (the pieces that fell in since the level began
+    // made no line there) is passed over and stays unseen, for a later play.
+    const int target = step->targetCell();
+    if (target != 0 && !exchangeWouldBeTaken(step->cell, target)) {
+        engine::log(
+            "[GameLogic] a tutorial step's move makes no line here; the step is passed over");
+        return;
+    }
     data->setIfHelpShowed(m_guideIndex, true, -1);
     // 5-7. Only the step's piece may move, and only onto its target.
     m_guideCell = step->cell;

@@ -143,8 +143,7 @@ void GameLogic::exChangeGems(int a, int b) {
     GemObject* gemA = base->gem(a);
     GemObject* gemB = base->gem(b);
     // 1. Two pieces that can pass each other.
-    if (gemA->isEmpty() || gemB->isEmpty() || !canGemMoveToBlock(a, b) ||
-        !canGemMoveToBlock(b, a)) {
+    if (!piecesCanPass(a, b)) {
         return;
     }
     // 2. A colour bomb goes off in place; the move counts, the combo runs on.
@@ -172,10 +171,13 @@ void GameLogic::exChangeGems(int a, int b) {
     gemB->m_noBounce = true;
 }
 
-bool GameLogic::checkExchange(int a, int b) {
-    if (checkExchangeSpecialGem(a, b)) {
-        return true;
-    }
+bool GameLogic::piecesCanPass(int a, int b) const {
+    const GameBase* base = GameBase::getInstance();
+    return !base->gem(a)->isEmpty() && !base->gem(b)->isEmpty() && canGemMoveToBlock(a, b) &&
+           canGemMoveToBlock(b, a);
+}
+
+bool GameLogic::exchangeMakesLine(int a, int b) {
     const GameBase* base = GameBase::getInstance();
     std::array<int, BOARD_CELLS> values{};
     for (int i = 0; i < BOARD_CELLS; ++i) {
@@ -183,6 +185,21 @@ bool GameLogic::checkExchange(int a, int b) {
     }
     std::swap(values[a], values[b]);
     return matchColors(a, values.data()) || matchColors(b, values.data());
+}
+
+bool GameLogic::exchangeWouldBeTaken(int a, int b) {
+    if (!board::isCell(a) || !board::isCell(b) || !piecesCanPass(a, b)) {
+        return false;
+    }
+    const GameBase* base = GameBase::getInstance();
+    const int codeA = base->gem(a)->getCode();
+    const int codeB = base->gem(b)->getCode();
+    return SwapRules::magicPair(codeA, codeB) || SwapRules::specialPair(codeA, codeB) ||
+           exchangeMakesLine(a, b);
+}
+
+bool GameLogic::checkExchange(int a, int b) {
+    return checkExchangeSpecialGem(a, b) || exchangeMakesLine(a, b);
 }
 
 bool GameLogic::checkExchangeSpecialGem(int a, int b) {

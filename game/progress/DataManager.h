@@ -48,6 +48,15 @@ public:
     std::int32_t tipPicture = -1; // -1: none
     bool showOkButton = false;
     std::int32_t tipStyle = 0; // 0 or 1
+
+    // The cell the step's piece must move to, or 0 when the step asks for no move.
+    int targetCell() const {
+        static constexpr int kOffsets[] = {0, -9, 9, -1, 1};
+        if (cell < 1 || moveDirection < 1 || moveDirection > 4) {
+            return 0;
+        }
+        return cell + kOffsets[moveDirection];
+    }
 };
 
 // The game's saved data and the values several subsystems share while a level is played.

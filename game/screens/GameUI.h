@@ -186,8 +186,6 @@ protected:
     void buildGuideOverlay(const HELP_INFO* step);
     // Where a step's highlight image sits, by its mask kind.
     engine::Vec2 guideSpot(const HELP_INFO* step) const;
-    // The cell the step's piece must move to, or 0.
-    static int guideTarget(const HELP_INFO* step);
     // Moves the step's tip window off the highlight and the cells of the step's move.
     void keepTipClearOfGuide(GameHelpMaskTips* tip, const HELP_INFO* step, int target) const;
     // Skip button gone at once, panels and image fade out, the overlay removes itself.

@@ -213,7 +213,7 @@ float GameUI::FlyNodeTo(engine::Node* node, const engine::Vec2& from, const engi
 int GameUI::createGuide(const HELP_INFO* step, Callback onTipOk) {
     m_guideShown = true;
     buildGuideOverlay(step);
-    const int target = guideTarget(step);
+    const int target = step ? step->targetCell() : 0;
     // The step's tip window, unless the step has none (999 and up).
     if (step && step->tipId < 999) {
         if (GameHelpMaskTips* tip = GameHelpMaskTips::create(
@@ -225,24 +225,6 @@ int GameUI::createGuide(const HELP_INFO* step, Callback onTipOk) {
         }
     }
     return target;
-}
-
-int GameUI::guideTarget(const HELP_INFO* step) {
-    if (!step || step->cell < 1) {
-        return 0;
-    }
-    switch (step->moveDirection) {
-    case 1:
-        return step->cell - 9;
-    case 2:
-        return step->cell + 9;
-    case 3:
-        return step->cell - 1;
-    case 4:
-        return step->cell + 1;
-    default:
-        return 0;
-    }
 }
 
 void GameUI::closeGuide() {

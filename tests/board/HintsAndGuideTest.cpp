@@ -20,7 +20,9 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         startOpenBoard();
-        setGems({"", "", "", "", "", "", "", "345634563", "121156565", "343465656"});
+        // The first step's move, (2, 4) down, lines up column 4's 6s on rows 3 to 5.
+        setGems({"121212121", "343434343", "121262121", "343434343", "121262121", "343464343",
+                 "121212121", "345634563", "121156565", "343465656"});
         // Saved data outlives a test: start as a player who has seen no step.
         for (int step = 0; step < 2; ++step) {
             DataManager::getInstance()->setIfHelpShowed(step, false, kGuideLevel);
@@ -55,6 +57,19 @@ TEST_F(HintsAndGuideTest, StepSeenInAnEarlierPlayIsPassedOver) {
     EXPECT_EQ(m_logic->m_guideIndex, 1);
     EXPECT_EQ(m_logic->m_guideCell, 0);
     EXPECT_EQ(m_logic->m_guideTarget, 0) << "the second step asks for no move";
+    EXPECT_TRUE(shown(1));
+}
+
+// The pieces that fell in before a step may leave its move without a line; the player is
+// not asked for a move the board would refuse, and meets the step in a later play.
+TEST_F(HintsAndGuideTest, StepWhoseMoveMakesNoLineIsPassedOverUnseen) {
+    setGem(cell(5, 4), 1);
+    playLevel(kGuideLevel);
+    frame();
+    frame();
+    EXPECT_TRUE(m_logic->m_guideActive);
+    EXPECT_EQ(m_logic->m_guideIndex, 1) << "the tip without a move shows";
+    EXPECT_FALSE(shown(0));
     EXPECT_TRUE(shown(1));
 }
 
