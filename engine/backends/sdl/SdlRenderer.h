@@ -42,6 +42,15 @@ public:
     // True when frames are drawn by our compositor.
     bool compositing() const { return m_soft; }
 
+    // The compositor draws an upright picture scaled to a steady size from a copy resampled at
+    // that size. Copies not drawn for COPY_KEEP_FRAMES frames are dropped; all of them together
+    // hold at most MAX_COPY_PIXELS pixels (32 MB), beyond which pictures are filtered as they
+    // are drawn.
+    static constexpr std::uint64_t COPY_KEEP_FRAMES = 60;
+    static constexpr std::size_t MAX_COPY_PIXELS = std::size_t{8} << 20;
+    // The pixels in those copies now (texts' copies are the text cache's).
+    std::size_t copyPixels() const { return m_copyPixels; }
+
     TextureHandle loadTexture(const std::string& fullPath) override;
     // Decodes the pictures on up to MAX_DECODE_THREADS threads at once.
     std::vector<TextureHandle> loadTextures(const std::vector<std::string>& fullPaths) override;
@@ -81,6 +90,14 @@ private:
         ResampledCopy* atSize = nullptr; // where a resampled copy of the image may be kept
         bool textured() const { return texture || image; }
     };
+    // The compositor's copy of a part of a picture resampled at one size. A size is first only
+    // noted; the copy is made when the same size is drawn again in that frame or the next, so a
+    // picture whose scale animates is not resampled every frame.
+    struct SizedCopy {
+        UprightQuad quad;                       // in pixels, its corner moved into the first pixel
+        std::shared_ptr<const SoftImage> image; // null while only noted
+        std::uint64_t lastDrawn = 0;
+    };
     struct Slot {
         bool used = false;
         std::string path;
@@ -90,6 +107,7 @@ private:
         float scale = 0; // the scale of the resampled copy below
         SDL_Texture* scaledTexture = nullptr;
         std::unique_ptr<SoftImage> scaledImage;
+        std::vector<SizedCopy> copies; // the compositor's, at the sizes the picture is drawn at
     };
 
     // A convex polygon in pixels (texture coordinates in the paint's texture units).
@@ -129,6 +147,15 @@ private:
     void softPolygon(const Paint& paint, const ClipPolygon& polygon, const SDL_Color& color);
     // Counts a polygon draw: consecutive ones of one texture are one batch, as on SDL's path.
     void countBatch(const Paint& paint);
+    // The picture resampled at the window's scale when a source of sw × sh texels drawn at
+    // dw × dh pixels is drawn at that scale; else null.
+    const SoftImage* windowScaled(const Paint& paint, float sw, float sh, float dw, float dh);
+    // The slot's picture filled into `quad` (see uprightQuadImage), or null while that quad is
+    // only noted or when the copies' budget is spent.
+    const SoftImage* sizedCopy(Slot& slot, const UprightQuad& quad);
+    // Drops the copies not drawn lately.
+    void dropStaleCopies();
+    void dropCopies(Slot& slot);
 
     SDL_Renderer* m_renderer;
     bool m_soft; // drawn by our compositor
@@ -149,6 +176,7 @@ private:
     const void* m_softBatch = nullptr; // texture of the open polygon batch; null = none
     bool m_softBatchOpen = false;
     std::vector<SoftVertex> m_softVertices;
+    std::size_t m_copyPixels = 0;
 
     std::vector<ClipState> m_clips; // the innermost region last
     std::size_t m_drawCalls = 0;

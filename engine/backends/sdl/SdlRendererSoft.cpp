@@ -43,6 +43,7 @@ void SdlRenderer::softBeginFrame(const Color4B& clearColor) {
 }
 
 void SdlRenderer::softEndFrame() {
+    dropStaleCopies();
     if (!m_canvas.attached()) {
         return;
     }
@@ -64,8 +65,9 @@ void SdlRenderer::countBatch(const Paint& paint) {
 }
 
 bool SdlRenderer::softUpright(const Paint& paint, const ClipPolygon& q, const SDL_Color& color) {
-    // An upright, unmirrored picture drawn at its own size (or at the window's scale, from the
-    // copy resampled at it) is a row-by-row copy; anything else is filled as a polygon.
+    // An upright, unmirrored picture is copied row by row: at its own size from the picture, at
+    // another size from a copy made at that size (texts) or for that quad (pictures). Anything
+    // else is filled as a polygon.
     constexpr float E = 1e-3f;
     if (!paint.image || q.size() != 4 || !m_canvas.attached()) {
         return false;
@@ -81,44 +83,103 @@ bool SdlRenderer::softUpright(const Paint& paint, const ClipPolygon& q, const SD
     }
     float dw = br.x - bl.x, dh = bl.y - tl.y;
     float sw = ubr.x - ubl.x, sh = ubl.y - utl.y;
-    const SoftImage* image = paint.image;
-    float u0 = ubl.x, v0 = utl.y;
     auto fits = [](float a, float b) { return std::fabs(a - b) < 0.75f; };
-    float scale = m_viewport.scale();
-    int width = static_cast<int>(std::lround(dw)), height = static_cast<int>(std::lround(dh));
-    if ((!fits(dw, sw) || !fits(dh, sh)) && paint.atSize) {
-        // Resampled once at this size, then copied.
-        ResampledCopy& copy = *paint.atSize;
-        if (!copy.image || copy.width != width || copy.height != height) {
-            PixelRect source{
-                static_cast<int>(std::lround(ubl.x)), static_cast<int>(std::lround(utl.y)),
-                static_cast<int>(std::lround(ubr.x)), static_cast<int>(std::lround(ubl.y))};
-            copy.image =
-                std::make_shared<const SoftImage>(resampledImage(*image, source, width, height));
-            copy.width = width;
-            copy.height = height;
-        }
-        image = copy.image.get();
-        u0 = v0 = 0;
-    } else if (!fits(dw, sw) || !fits(dh, sh)) {
-        if (paint.id == 0 || std::fabs(scale - 1) <= 1e-3f || !fits(dw, sw * scale) ||
-            !fits(dh, sh * scale)) {
+    auto whole = [](float f) { return static_cast<int>(std::lround(f)); };
+    SoftTint tint(color.r, color.g, color.b, color.a);
+    int width = whole(dw), height = whole(dh);
+    if (fits(dw, sw) && fits(dh, sh)) {
+        int sx = whole(ubl.x), sy = whole(utl.y);
+        m_canvas.blit(*paint.image, PixelRect{sx, sy, sx + width, sy + height}, whole(bl.x),
+                      whole(tl.y), tint);
+    } else if (paint.atSize) {
+        PixelRect source{whole(ubl.x), whole(utl.y), whole(ubr.x), whole(ubl.y)};
+        const SoftImage* copy = resampledAt(*paint.atSize, *paint.image, source, width, height);
+        m_canvas.blit(*copy, PixelRect{0, 0, width, height}, whole(bl.x), whole(tl.y), tint);
+    } else if (const SoftImage* atScale = windowScaled(paint, sw, sh, dw, dh)) {
+        int sx = whole(ubl.x * m_viewport.scale()), sy = whole(utl.y * m_viewport.scale());
+        m_canvas.blit(*atScale, PixelRect{sx, sy, sx + width, sy + height}, whole(bl.x),
+                      whole(tl.y), tint);
+    } else {
+        // Corners kept to 1/64 pixel, so a sprite at rest meets its copy again next frame.
+        constexpr float LIMIT = 16384;
+        if (!(std::fabs(bl.x) < LIMIT && std::fabs(tl.y) < LIMIT && dw < LIMIT && dh < LIMIT)) {
             return false;
         }
-        image = scaledImage(paint.id, scale);
-        if (!image) {
+        auto step = [](float f) { return std::round(f * 64) / 64; };
+        UprightQuad quad{step(bl.x), step(tl.y), step(dw), step(dh),    ubl.x,
+                         utl.y,      ubr.x,      ubl.y,    paint.texels};
+        PixelRect covered = coveredPixels(quad);
+        quad.left -= static_cast<float>(covered.x0);
+        quad.top -= static_cast<float>(covered.y0);
+        Slot* slot = slotFor(paint.id);
+        const SoftImage* copy = slot ? sizedCopy(*slot, quad) : nullptr;
+        if (!copy) {
             return false;
         }
-        u0 *= scale;
-        v0 *= scale;
+        m_canvas.blit(*copy, PixelRect{0, 0, copy->width, copy->height}, covered.x0, covered.y0,
+                      tint);
     }
-    int x = static_cast<int>(std::lround(bl.x)), y = static_cast<int>(std::lround(tl.y));
-    int sx = static_cast<int>(std::lround(u0)), sy = static_cast<int>(std::lround(v0));
-    PixelRect source{sx, sy, sx + width, sy + height};
-    m_canvas.blit(*image, source, x, y, SoftTint(color.r, color.g, color.b, color.a));
     m_softBatchOpen = false;
     ++m_drawCalls;
     return true;
+}
+
+const SoftImage* SdlRenderer::windowScaled(const Paint& paint, float sw, float sh, float dw,
+                                           float dh) {
+    float scale = m_viewport.scale();
+    auto fits = [](float a, float b) { return std::fabs(a - b) < 0.75f; };
+    if (paint.id == 0 || std::fabs(scale - 1) <= 1e-3f || !fits(dw, sw * scale) ||
+        !fits(dh, sh * scale)) {
+        return nullptr;
+    }
+    return scaledImage(paint.id, scale);
+}
+
+const SoftImage* SdlRenderer::sizedCopy(Slot& slot, const UprightQuad& quad) {
+    auto found = std::find_if(slot.copies.begin(), slot.copies.end(),
+                              [&](const SizedCopy& c) { return c.quad == quad; });
+    if (found == slot.copies.end()) {
+        slot.copies.push_back(SizedCopy{quad, nullptr, m_frame});
+        return nullptr;
+    }
+    found->lastDrawn = m_frame;
+    if (!found->image) {
+        PixelRect covered = coveredPixels(quad);
+        std::size_t pixels = static_cast<std::size_t>(covered.x1 - covered.x0) *
+                             static_cast<std::size_t>(covered.y1 - covered.y0);
+        if (m_copyPixels + pixels > MAX_COPY_PIXELS) {
+            return nullptr;
+        }
+        found->image = std::make_shared<const SoftImage>(uprightQuadImage(*slot.image, quad));
+        m_copyPixels += pixels;
+    }
+    return found->image.get();
+}
+
+void SdlRenderer::dropCopies(Slot& slot) {
+    for (const SizedCopy& c : slot.copies) {
+        if (c.image) {
+            m_copyPixels -= c.image->pixels.size();
+        }
+    }
+    slot.copies.clear();
+}
+
+void SdlRenderer::dropStaleCopies() {
+    for (Slot& slot : m_slots) {
+        auto stale = [&](const SizedCopy& c) {
+            std::uint64_t keep = c.image ? COPY_KEEP_FRAMES : 0;
+            if (c.lastDrawn + keep >= m_frame) {
+                return false;
+            }
+            if (c.image) {
+                m_copyPixels -= c.image->pixels.size();
+            }
+            return true;
+        };
+        slot.copies.erase(std::remove_if(slot.copies.begin(), slot.copies.end(), stale),
+                          slot.copies.end());
+    }
 }
 
 void SdlRenderer::softPolygon(const Paint& paint, const ClipPolygon& polygon,

@@ -213,6 +213,7 @@ void SdlRenderer::unloadTexture(const TextureHandle& handle) {
         m_softBatch = nullptr;
         m_softBatchOpen = false;
     }
+    dropCopies(*slot);
     if (slot->texture) {
         SDL_DestroyTexture(slot->texture);
     }
@@ -279,10 +280,35 @@ const SoftImage* SdlRenderer::scaledImage(std::uint32_t id, float scale) {
     }
     slot.scaledImage.reset();
     slot.scale = scale;
-    if (SDL_Surface* scaled = resampled(slot.path, scale)) {
-        slot.scaledImage = softImageOf(scaled);
-        SDL_FreeSurface(scaled);
+    if (!slot.image || slot.image->width == 0 || slot.image->height == 0) {
+        return nullptr;
     }
+    // Resampled from the premultiplied picture in memory (the file is not read again).
+    SoftImage& image = *slot.image;
+    SDL_Surface* original =
+        SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    int w = std::max(1, static_cast<int>(std::lround(image.width * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(image.height * scale)));
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (original && scaled && SDL_SoftStretchLinear(original, nullptr, scaled, nullptr) == 0) {
+        auto copy = std::make_unique<SoftImage>();
+        copy->width = w;
+        copy->height = h;
+        copy->pixels.resize(static_cast<std::size_t>(w) * h);
+        bool opaque = true;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(scaled->pixels) + y * scaled->pitch);
+            std::copy(row, row + w, copy->pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+            opaque =
+                opaque && std::all_of(row, row + w, [](std::uint32_t p) { return p >> 24 == 255; });
+        }
+        copy->opaque = opaque;
+        slot.scaledImage = std::move(copy);
+    }
+    SDL_FreeSurface(scaled);
+    SDL_FreeSurface(original);
     return slot.scaledImage.get();
 }
 

@@ -83,7 +83,53 @@ SoftImage resampledImage(const SoftImage& image, const PixelRect& source, int wi
                              {Vec2(w, h), Vec2(u1, v1)},
                              {Vec2(0, h), Vec2(u0, v1)}};
     canvas.fillConvex(corners, 4, &image, source, SoftTint());
-    out.opaque = image.opaque;
+    out.opaque = image.opaque || std::all_of(out.pixels.begin(), out.pixels.end(),
+                                             [](std::uint32_t p) { return p >> 24 == 255; });
+    return out;
+}
+
+const SoftImage* resampledAt(ResampledCopy& copy, const SoftImage& image, const PixelRect& source,
+                             int width, int height) {
+    if (!copy.image || copy.width != width || copy.height != height) {
+        copy.image =
+            std::make_shared<const SoftImage>(resampledImage(image, source, width, height));
+        copy.width = width;
+        copy.height = height;
+    }
+    return copy.image.get();
+}
+
+bool UprightQuad::operator==(const UprightQuad& o) const {
+    return left == o.left && top == o.top && width == o.width && height == o.height && u0 == o.u0 &&
+           v0 == o.v0 && u1 == o.u1 && v1 == o.v1 && texels.x0 == o.texels.x0 &&
+           texels.y0 == o.texels.y0 && texels.x1 == o.texels.x1 && texels.y1 == o.texels.y1;
+}
+
+PixelRect coveredPixels(const UprightQuad& quad) {
+    auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+    return PixelRect{first(quad.left), first(quad.top), first(quad.left + quad.width),
+                     first(quad.top + quad.height)};
+}
+
+SoftImage uprightQuadImage(const SoftImage& image, const UprightQuad& quad) {
+    PixelRect covered = coveredPixels(quad);
+    SoftImage out;
+    out.width = std::max(0, covered.x1 - covered.x0);
+    out.height = std::max(0, covered.y1 - covered.y0);
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    SoftCanvas canvas;
+    canvas.attach(out.pixels.data(), out.width, out.height, out.width);
+    // The corners as the sprite path lists them (bottom-left first, y growing downwards), moved
+    // by whole pixels so that the first covered pixel is the copy's first.
+    float x0 = quad.left - static_cast<float>(covered.x0), x1 = x0 + quad.width;
+    float y0 = quad.top - static_cast<float>(covered.y0), y1 = y0 + quad.height;
+    SoftVertex corners[4] = {{Vec2(x0, y1), Vec2(quad.u0, quad.v1)},
+                             {Vec2(x1, y1), Vec2(quad.u1, quad.v1)},
+                             {Vec2(x1, y0), Vec2(quad.u1, quad.v0)},
+                             {Vec2(x0, y0), Vec2(quad.u0, quad.v0)}};
+    canvas.fillConvex(corners, 4, &image, quad.texels, SoftTint());
+    out.opaque = std::all_of(out.pixels.begin(), out.pixels.end(),
+                             [](std::uint32_t p) { return p >> 24 == 255; });
     return out;
 }
 

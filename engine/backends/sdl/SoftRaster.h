@@ -34,16 +34,37 @@ struct PixelRect {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// The `source` part of `image` resampled (bilinear) to width × height pixels.
+// The `source` part of `image` resampled (bilinear, reads kept inside `source`) to width ×
+// height pixels; opaque when every pixel of it is.
 SoftImage resampledImage(const SoftImage& image, const PixelRect& source, int width, int height);
 
 // A picture kept resampled at the size it was last drawn at, so a picture drawn at a steady
-// size other than its own (texts, whose raster sizes are whole pixels) is resampled once.
+// size other than its own is resampled once.
 struct ResampledCopy {
     int width = 0;
     int height = 0;
     std::shared_ptr<const SoftImage> image;
 };
+
+// The copy's image, resampled again from `source` of `image` when it is not width × height.
+const SoftImage* resampledAt(ResampledCopy& copy, const SoftImage& image, const PixelRect& source,
+                             int width, int height);
+
+// An upright, unmirrored quad of a picture in pixels: its top-left corner and size, the
+// texture coordinates (texels) of its top-left and bottom-right corners, and the sprite's frame
+// that reads stay inside.
+struct UprightQuad {
+    float left = 0, top = 0, width = 0, height = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    PixelRect texels;
+    bool operator==(const UprightQuad& o) const;
+};
+
+// The pixels a polygon fill of the quad covers (those whose centres it holds).
+PixelRect coveredPixels(const UprightQuad& quad);
+// The quad filled (untinted) onto transparent pixels the size of coveredPixels(quad): blitted
+// at that rectangle's corner it draws what the polygon fill draws, for any tint.
+SoftImage uprightQuadImage(const SoftImage& image, const UprightQuad& quad);
 
 // A tint and opacity in the form the loops use: the colour multiplied by its alpha.
 struct SoftTint {

@@ -1,11 +1,14 @@
 // The software path's own compositor: blending arithmetic, which pixels a polygon covers,
-// filtered reads that stay inside a sheet frame, the scissor, tints and resampled copies.
+// filtered reads that stay inside a sheet frame, the scissor, tints and resampled copies (also
+// of upright quads, which must draw what the polygon fill draws).
 
 #include "engine/backends/sdl/SoftRaster.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using engine::Vec2;
@@ -230,3 +233,83 @@ TEST(CompositorTest, FarOffCornersAndExtremeTextureScalesDrawOnlyTheVisiblePart)
     frame.canvas.fillConvex(stretched, 4, &red, PixelRect{0, 0, 4, 4}, SoftTint());
     EXPECT_EQ(frame.count(argb(255, 255, 0, 0)), 16 * 16);
 }
+
+namespace {
+
+// A quad drawn through its resampled copy and through the polygon fill.
+struct QuadCase {
+    const char* name;
+    engine::sdl::UprightQuad quad;
+    SoftTint tint;
+};
+
+void PrintTo(const QuadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UprightQuadCopyTest : public testing::TestWithParam<QuadCase> {};
+
+// A 12 × 8 sheet whose every texel differs, some of them half transparent.
+SoftImage patternSheet() {
+    std::vector<std::uint32_t> texels(12 * 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            auto u = static_cast<std::uint32_t>(x), v = static_cast<std::uint32_t>(y);
+            texels[y * 12 + x] =
+                argb((x + y) % 3 == 0 ? 128 : 255, u * 21, v * 31, (u * v * 7) & 255);
+        }
+    }
+    return engine::sdl::premultipliedImage(texels.data(), 12, 8, 12);
+}
+
+} // namespace
+
+TEST_P(UprightQuadCopyTest, BlittedAtItsCoveredCornerTheCopyDrawsWhatThePolygonFillDraws) {
+    const QuadCase& c = GetParam();
+    const engine::sdl::UprightQuad& q = c.quad;
+    SoftImage sheet = patternSheet();
+    constexpr std::uint32_t GROUND = 0xFF305070u;
+    Frame filled(48, 48, GROUND), copied(48, 48, GROUND);
+    SoftVertex corners[4] = {corner(q.left, q.top + q.height, q.u0, q.v1),
+                             corner(q.left + q.width, q.top + q.height, q.u1, q.v1),
+                             corner(q.left + q.width, q.top, q.u1, q.v0),
+                             corner(q.left, q.top, q.u0, q.v0)};
+    filled.canvas.fillConvex(corners, 4, &sheet, q.texels, c.tint);
+
+    SoftImage copy = engine::sdl::uprightQuadImage(sheet, q);
+    PixelRect covered = engine::sdl::coveredPixels(q);
+    ASSERT_EQ(copy.width, covered.x1 - covered.x0);
+    ASSERT_EQ(copy.height, covered.y1 - covered.y0);
+    copied.canvas.blit(copy, PixelRect{0, 0, copy.width, copy.height}, covered.x0, covered.y0,
+                       c.tint);
+
+    int changed = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            std::uint32_t a = filled.at(x, y), b = copied.at(x, y);
+            changed += a != GROUND ? 1 : 0;
+            for (int shift : {0, 8, 16, 24}) {
+                ASSERT_NEAR(static_cast<int>(channel(a, shift)),
+                            static_cast<int>(channel(b, shift)), 1)
+                    << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quads, UprightQuadCopyTest,
+    testing::Values(QuadCase{"GrownAtAFractionalCorner",
+                             {3.3f, 5.7f, 20.6f, 13.2f, 0, 0, 12, 8, PixelRect{0, 0, 12, 8}},
+                             SoftTint()},
+                    QuadCase{"ShrunkSheetFrameOnHalfPixels",
+                             {10.5f, 20.5f, 4.4f, 4.1f, 4, 0, 10, 6, PixelRect{4, 0, 10, 6}},
+                             SoftTint()},
+                    QuadCase{"TintedAndFaded",
+                             {7.75f, 2.25f, 30.5f, 19.0f, 2, 1, 11, 7, PixelRect{2, 1, 11, 7}},
+                             SoftTint(255, 128, 0, 128)},
+                    QuadCase{"PartlyOffTheFrame",
+                             {-6.25f, 40.4f, 20.0f, 16.0f, 0, 0, 12, 8, PixelRect{0, 0, 12, 8}},
+                             SoftTint(255, 255, 255, 200)}),
+    [](const testing::TestParamInfo<QuadCase>& param) { return std::string(param.param.name); });
