@@ -1,8 +1,10 @@
 #include "Classes/TQAudioManager.h"
 #include "Classes/TQLangManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "game/progress/DataManager.h"
 #include "game/progress/LevelManager.h"
 #include "game/screens/GameHelpMaskTips.h"
 #include "game/screens/GamePause.h"
@@ -10,6 +12,8 @@
 #include "tests/screens/WindowFixture.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +120,76 @@ TEST_F(GuideTipTest, OkRunsTheOpenersCallBackAndTheWindowStaysOpen) {
     tapButton(silent, "OkButton"); // no call-back: nothing happens
     finishClosing();
     EXPECT_TRUE(isShowing(silent));
+}
+
+// The purple frame of the card picture "ui/window_bg_small.png".
+constexpr float CARD_FRAME = 20;
+
+// The box of a node in the coordinates of the window's content.
+engine::Rect boxIn(engine::Node* content, engine::Node* node) {
+    const engine::Vec2 low = content->convertToNodeSpace(node->convertToWorldSpace({0, 0}));
+    const engine::Vec2 high = content->convertToNodeSpace(
+        node->convertToWorldSpace({node->getContentSize().width, node->getContentSize().height}));
+    return {low, {high.x - low.x, high.y - low.y}};
+}
+
+// Every tip the game opens: the tutorial steps of every level, and the three boosters of the
+// start window.
+struct Tip {
+    int tipId, tipStyle, tipPicture;
+    bool showOkButton;
+};
+
+std::vector<Tip> everyTip() {
+    std::vector<Tip> tips;
+    DataManager* data = DataManager::getInstance();
+    for (int level = 1; level <= DataManager::kLevelCount; ++level) {
+        for (int step = 0; step < data->getHelpCountByStage(level); ++step) {
+            const HELP_INFO* info = data->getHelpInfo(step, level);
+            if (info && info->tipId < 999) {
+                tips.push_back({info->tipId, info->tipStyle, info->tipPicture, info->showOkButton});
+            }
+        }
+    }
+    for (int booster = 0; booster < 3; ++booster) {
+        tips.push_back({44 + booster, 0, -1, false});
+    }
+    return tips;
+}
+
+TEST_F(GuideTipTest, EveryTipsTextFitsItsCardAboveThePictureAndTheOkButton) {
+    engine::ui::FontLibrary* fonts = engine::ui::FontLibrary::getInstance();
+    const std::vector<Tip> tips = everyTip();
+    EXPECT_GE(tips.size(), 40u);
+    for (const Tip& tip : tips) {
+        SCOPED_TRACE("tip " + std::to_string(tip.tipId));
+        GameHelpMaskTips* window =
+            GameHelpMaskTips::create(tip.tipId, tip.tipStyle, tip.tipPicture, tip.showOkButton);
+        ASSERT_NE(window, nullptr);
+        engine::Node* content = window->getContentNode();
+        auto* text = dynamic_cast<engine::ui::Text*>(child(window, "GuideText"));
+        ASSERT_NE(text, nullptr);
+        const engine::ui::TextMetrics lines =
+            fonts->measure(text->getFontPath(), text->getFontSize(), text->getString(),
+                           text->getLetterSpacing(), text->getTextAreaSize().width);
+        EXPECT_LE(lines.size.height, text->getTextAreaSize().height)
+            << lines.lines.size() << " lines";
+        // The text inside the card's frame, written from the top of its box; the picture and
+        // the OK button below the lines.
+        const engine::Rect card = boxIn(content, child(window, "BgImage"));
+        const engine::Rect words = boxIn(content, text);
+        const float wordsEnd = words.getMaxY() - lines.size.height;
+        EXPECT_LE(words.getMaxY(), card.getMaxY() - CARD_FRAME);
+        if (engine::Node* picture = child(window, "GuidePicture")) {
+            EXPECT_LE(boxIn(content, picture).getMaxY(), wordsEnd) << "picture over the text";
+        }
+        engine::Node* ok = child(window, "OkButton");
+        if (ok->isVisible()) {
+            const engine::Rect button = boxIn(content, ok);
+            EXPECT_GE(button.getMinY(), card.getMinY() + CARD_FRAME / 2);
+            EXPECT_LE(button.getMaxY(), wordsEnd);
+        }
+    }
 }
 
 TEST_F(GuideTipTest, WithoutOkButtonThereIsNothingToTap) {
