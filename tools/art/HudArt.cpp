@@ -3,7 +3,9 @@
 #include "tools/art/Icons.h"
 #include "tools/art/Recipes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace art {
@@ -176,18 +178,31 @@ void helpMask(Canvas& c, const CatalogueEntry&) {
     cairo_stroke(cr);
 }
 
-// Tutorial picture N: three gems in a row becoming the special piece the tip explains.
+// What tutorial picture N (1..18) shows: the gems lined up and what they become, for the
+// tip that shows it (level 1's line gem, level 2's colour bomb, then floors, stones, the
+// clock, viruses, gold, time gems and time bombs). Pictures 6 to 9 are not used by a tip.
+struct GuidePicture {
+    const char* result;
+    int count;
+};
+constexpr GuidePicture GUIDE_PICTURES[] = {
+    {"gem_line", 4},  {"gem_magic", 5}, {"floor", 3},     {"stone", 3}, {"gem_area", 5},
+    {"mystery", 3},   {"egg", 3},       {"lock", 3},      {"cover", 3}, {"virus", 3},
+    {"gem_magic", 5}, {"virus", 3},     {"gold", 3},      {"gold", 3},  {"time_badge", 3},
+    {"stone", 3},     {"time_bomb", 3}, {"time_bomb", 3},
+};
+
+// Tutorial picture N: a row of gems becoming the piece the tip that shows it is about.
 void guide(Canvas& c, const CatalogueEntry& e) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     panel(c, 4, 4, w - 8, h - 8, 18, hex(0xfff3d6), 3, 0.25);
-    static const char* results[] = {"gem_line", "gem_area",  "gem_magic", "mystery",
-                                    "egg",      "time_bomb", "stone",     "lock",
-                                    "cover",    "virus",     "floor",     "gold"};
     const int n = e.value;
+    const GuidePicture& shown = GUIDE_PICTURES[static_cast<std::size_t>((n - 1 + 18) % 18)];
     const int colour = 1 + n % 6;
-    const int count = 3 + n % 2;
-    const double cell = 46;
+    const int count = shown.count;
+    // The gems share what the arrow and the result (120 wide) leave of the picture.
+    const double cell = std::min(46.0, (w * 0.92 - 120) / count);
     const double x0 = w * 0.08;
     for (int i = 0; i < count; ++i) {
         CatalogueEntry g;
@@ -208,7 +223,7 @@ void guide(Canvas& c, const CatalogueEntry& e) {
     cairo_close_path(cr);
     setColor(cr, hex(0xff8a1c));
     cairo_fill(cr);
-    const std::string result = results[(n - 1 + 12) % 12];
+    const std::string result = shown.result;
     CatalogueEntry r;
     r.value = result == "floor" ? 12 : result == "stone" ? 12 : result == "lock" ? 31 : colour;
     if (result == "virus") {
@@ -216,10 +231,16 @@ void guide(Canvas& c, const CatalogueEntry& e) {
     }
     const auto found = recipes().find(result);
     if (found != recipes().end()) {
-        const int size = result == "gem_line" || result == "gem_area" ? 84 : 75;
+        // Line and area gems are drawn over a gem; a time gem is a gem with its badge.
+        const bool overGem = result == "gem_line" || result == "gem_area";
+        const bool badged = result == "time_badge";
+        const int size = overGem ? 84 : badged ? 70 : 75;
         Canvas pic(size, size);
+        if (badged) {
+            recipes().at("gem")(pic, r);
+        }
         found->second(pic, r);
-        if (result == "gem_line" || result == "gem_area") {
+        if (overGem) {
             Canvas gem(70, 70);
             recipes().at("gem")(gem, r);
             cairo_set_source_surface(pic.cr(), gem.surface(), 7, 7);
