@@ -3,6 +3,7 @@
 #include "Classes/NativeBridge/TQNativeBridge.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/jni/JvmHost.h"
 #include "game/progress/CoinBuyScene.h"
 
 #ifndef M3_HOST_JAR
@@ -11,13 +12,16 @@
 
 namespace desktop {
 
-void JavaHostStart::begin() {
+void JavaHostStart::begin(const std::string& assetDir) {
     if (m_thread.joinable()) {
         return;
     }
-    m_thread = std::thread([this] {
+    m_thread = std::thread([this, assetDir] {
         const auto started = std::chrono::steady_clock::now();
-        m_running = TQNativeBridge::startDesktopHost(M3_HOST_JAR);
+        // The VM is made here with the asset folder as a property, where the host's sharing
+        // stand-in finds the picture a shared win sends; the bridge then uses that VM.
+        m_running = engine::startJvm(M3_HOST_JAR, {"-Dm3.assetDir=" + assetDir}) &&
+                    TQNativeBridge::startDesktopHost(M3_HOST_JAR);
         // The VM outlives this thread, which must not stay attached to it.
         if (JavaVM* vm = engine::JniHelper::getJavaVM()) {
             vm->DetachCurrentThread();

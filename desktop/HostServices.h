@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace desktop {
@@ -9,7 +10,8 @@ namespace desktop {
 // this process, on a thread of its own while the window opens, so the Java VM's start-up does
 // not delay the first frame. `finish()` waits for it; start-up then hands the services their
 // keys, so the store's product list reaches the stand-in store. Without a Java runtime or jar
-// the services stay off (one log line).
+// the services stay off (one log line). The host reads the shipped pictures (the one a shared
+// win sends) from `assetDir`.
 class JavaHostStart {
 public:
     JavaHostStart() = default;
@@ -18,7 +20,7 @@ public:
     // Waits without a word (a start-up that failed earlier has said all there is).
     ~JavaHostStart();
 
-    void begin();
+    void begin(const std::string& assetDir);
     // True when the host runs.
     bool finish();
 

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     // window showcase) uses them. It starts while the window opens.
     desktop::JavaHostStart javaHost;
     if (options.showWindow.empty() && !options.gallery) {
-        javaHost.begin();
+        javaHost.begin(assets);
     }
 
     files->setResourceRoot(assets);

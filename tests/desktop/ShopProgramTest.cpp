@@ -1,5 +1,6 @@
 // match3 --shop as a player starts it: the shop over the title, the store reached through the
-// Java host's stand-in, and the stand-in banner drawn where the phone's banner shows.
+// Java host's stand-in, the stand-in banner drawn where the phone's banner shows, and the
+// sharing stand-in's picture found in the asset folder.
 #include "tests/desktop/ProcessRunner.h"
 #include "tests/support/TempDir.h"
 
@@ -39,6 +40,9 @@ TEST(Match3Program, ShopOpensOverTheTitleWithTheStandInStoreAndBanner) {
     EXPECT_NE(run.err.find("[Desktop] banner ad placeholder shown at the bottom"),
               std::string::npos)
         << run.err;
+    // The sharing stand-in finds the shipped picture a shared win sends (share.png of the
+    // asset folder) at start-up.
+    EXPECT_EQ(run.err.find("NativeBridge: no share picture"), std::string::npos) << run.err;
 
     // The strip's grey across the bottom of the picture (the banner is 100 of 1280 units high).
     SDL_Surface* loaded = IMG_Load(dir.file("shot.png").c_str());
