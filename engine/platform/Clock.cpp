@@ -12,20 +12,37 @@ std::unique_ptr<Clock>& installed() {
     return clock;
 }
 
+// The fields CalendarTime keeps in the C library's conventions, as in std::tm.
+struct TmField {
+    int std::tm::*tm;
+    int CalendarTime::*ours;
+};
+constexpr TmField kTmFields[] = {
+    {&std::tm::tm_sec, &CalendarTime::second},   {&std::tm::tm_min, &CalendarTime::minute},
+    {&std::tm::tm_hour, &CalendarTime::hour},    {&std::tm::tm_mday, &CalendarTime::day},
+    {&std::tm::tm_mon, &CalendarTime::month},    {&std::tm::tm_year, &CalendarTime::year},
+    {&std::tm::tm_wday, &CalendarTime::weekDay}, {&std::tm::tm_yday, &CalendarTime::yearDay},
+    {&std::tm::tm_isdst, &CalendarTime::isDst},
+};
+
 CalendarTime fromTm(const std::tm& tm) {
     CalendarTime out;
-    out.second = tm.tm_sec;
-    out.minute = tm.tm_min;
-    out.hour = tm.tm_hour;
-    out.day = tm.tm_mday;
-    out.month = tm.tm_mon;
-    out.year = tm.tm_year;
-    out.weekDay = tm.tm_wday;
-    out.yearDay = tm.tm_yday;
-    out.isDst = tm.tm_isdst;
+    for (const TmField& field : kTmFields) {
+        out.*field.ours = tm.*field.tm;
+    }
     out.utcOffset = tm.tm_gmtoff;
     out.zone = tm.tm_zone ? tm.tm_zone : "";
     return out;
+}
+
+// mktime ignores the day of week and of year it is given and works them out.
+std::tm toTm(const CalendarTime& fields) {
+    std::tm tm{};
+    for (const TmField& field : kTmFields) {
+        tm.*field.tm = fields.*field.ours;
+    }
+    tm.tm_gmtoff = fields.utcOffset;
+    return tm;
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
@@ -88,15 +105,7 @@ CalendarTime SystemClock::localTime(std::int64_t seconds) const {
 }
 
 std::int64_t SystemClock::makeLocalTime(CalendarTime& fields) const {
-    std::tm tm{};
-    tm.tm_sec = fields.second;
-    tm.tm_min = fields.minute;
-    tm.tm_hour = fields.hour;
-    tm.tm_mday = fields.day;
-    tm.tm_mon = fields.month;
-    tm.tm_year = fields.year;
-    tm.tm_isdst = fields.isDst;
-    tm.tm_gmtoff = fields.utcOffset;
+    std::tm tm = toTm(fields);
     std::time_t t = std::mktime(&tm);
     fields = fromTm(tm);
     return static_cast<std::int64_t>(t);

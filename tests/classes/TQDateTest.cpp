@@ -1,5 +1,7 @@
 #include "tests/classes/SettingsFixture.h"
 
+#include <ctime>
+
 using classes_test::kNow;
 using classes_test::LogCapture;
 using classes_test::SettingsTest;
@@ -44,6 +46,21 @@ TEST(TestClockCalendar, BreakdownAndConversionAgreeAcrossZonesAndLeapDays) {
 
 TEST(SystemClockCalendar, AgreesWithTheCLibrary) {
     engine::SystemClock clock;
+    // Every field of the breakdown in its place (2010-02-03 04:05:06 UTC, a Wednesday).
+    const std::time_t stamp = 1265169906;
+    std::tm expected{};
+    localtime_r(&stamp, &expected);
+    const engine::CalendarTime fields = clock.localTime(stamp);
+    EXPECT_EQ(fields.second, expected.tm_sec);
+    EXPECT_EQ(fields.minute, expected.tm_min);
+    EXPECT_EQ(fields.hour, expected.tm_hour);
+    EXPECT_EQ(fields.day, expected.tm_mday);
+    EXPECT_EQ(fields.month, expected.tm_mon);
+    EXPECT_EQ(fields.year, expected.tm_year);
+    EXPECT_EQ(fields.weekDay, expected.tm_wday);
+    EXPECT_EQ(fields.yearDay, expected.tm_yday);
+    EXPECT_EQ(fields.utcOffset, expected.tm_gmtoff);
+
     const std::int64_t now = clock.nowSeconds();
     engine::CalendarTime local = clock.localTime(now);
     EXPECT_EQ(clock.makeLocalTime(local), now);
