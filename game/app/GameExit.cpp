@@ -6,13 +6,7 @@
 #include "engine/ui/Button.h"
 
 GameExit* GameExit::create(void* data) {
-    auto* window = new GameExit();
-    if (!window->init(data)) {
-        delete window;
-        return nullptr;
-    }
-    window->autorelease();
-    return window;
+    return engine::createAutoreleased<GameExit>(data);
 }
 
 bool GameExit::init(void*) {

@@ -18,4 +18,5 @@ public:
 
 private:
     GameExit() = default;
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&...);
 };

@@ -44,13 +44,7 @@ engine::Scene* StartScene::scene() {
 }
 
 StartScene* StartScene::create() {
-    auto* layer = new StartScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<StartScene>();
 }
 
 void StartScene::setNextSceneFactory(NextSceneFactory factory) {

@@ -50,6 +50,7 @@ public:
 
 private:
     StartScene() = default;
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&...);
     // The bar fades out and the start button fades in; runs once.
     void finishLoading();
     void requestPictures();

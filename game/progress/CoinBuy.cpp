@@ -10,13 +10,7 @@
 #include <string>
 
 CoinBuy* CoinBuy::create() {
-    auto* window = new CoinBuy();
-    if (!window->init()) {
-        delete window;
-        return nullptr;
-    }
-    window->autorelease();
-    return window;
+    return engine::createAutoreleased<CoinBuy>();
 }
 
 bool CoinBuy::init() {

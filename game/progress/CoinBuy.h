@@ -20,5 +20,6 @@ public:
 
 private:
     CoinBuy() = default;
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&...);
     std::vector<engine::RefPtr<BuyItem>> m_packs;
 };

@@ -61,13 +61,7 @@ bool CoinBuyScene::open(int type) {
 }
 
 CoinBuyScene* CoinBuyScene::create(int type) {
-    auto* shop = new CoinBuyScene();
-    if (!shop->init(type)) {
-        delete shop;
-        return nullptr;
-    }
-    shop->autorelease();
-    return shop;
+    return engine::createAutoreleased<CoinBuyScene>(type);
 }
 
 CoinBuyScene* CoinBuyScene::openShop() {

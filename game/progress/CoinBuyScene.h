@@ -70,6 +70,7 @@ public:
 
 private:
     CoinBuyScene() = default;
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&...);
     ~CoinBuyScene() override;
     // Rebuilds the scroll view with one row per item.
     void createList(const std::vector<engine::RefPtr<BuyItem>>& items, bool coins);

@@ -32,13 +32,7 @@ std::int32_t DailySign::rewardCoins(int day) {
 }
 
 DailySign* DailySign::create() {
-    auto* window = new DailySign();
-    if (!window->init()) {
-        delete window;
-        return nullptr;
-    }
-    window->autorelease();
-    return window;
+    return engine::createAutoreleased<DailySign>();
 }
 
 bool DailySign::init() {

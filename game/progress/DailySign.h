@@ -22,6 +22,7 @@ public:
 
 private:
     DailySign() = default;
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&...);
     // Pays the coins of the day just signed and shows the button as signed.
     void rewardCallback();
 };

@@ -29,13 +29,7 @@ std::string twoDigits(int value) {
 } // namespace
 
 EnergyBuy* EnergyBuy::create() {
-    auto* window = new EnergyBuy();
-    if (!window->init()) {
-        delete window;
-        return nullptr;
-    }
-    window->autorelease();
-    return window;
+    return engine::createAutoreleased<EnergyBuy>();
 }
 
 bool EnergyBuy::init() {

@@ -33,6 +33,7 @@ public:
 
 private:
     EnergyBuy() = default;
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&...);
     void setShown(const char* name, bool shown);
 
     std::int32_t m_refillPrice = 0;

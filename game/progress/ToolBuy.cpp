@@ -17,13 +17,7 @@
 #include <string>
 
 ToolBuy* ToolBuy::create(int tool) {
-    auto* window = new ToolBuy();
-    if (!window->init(tool)) {
-        delete window;
-        return nullptr;
-    }
-    window->autorelease();
-    return window;
+    return engine::createAutoreleased<ToolBuy>(tool);
 }
 
 bool ToolBuy::init(int tool) {

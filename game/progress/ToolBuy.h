@@ -25,6 +25,7 @@ public:
 
 private:
     ToolBuy() = default;
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&...);
     int m_tool = 0;
     bool m_bought = false; // a second tap while the window closes buys nothing
 };

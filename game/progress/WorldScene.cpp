@@ -70,13 +70,7 @@ WorldLinks& WorldScene::links() {
 }
 
 WorldScene* WorldScene::create(int focusLevel) {
-    auto* map = new WorldScene();
-    if (!map->init(focusLevel)) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return engine::createAutoreleased<WorldScene>(focusLevel);
 }
 
 engine::Scene* WorldScene::scene(int focusLevel) {

@@ -95,6 +95,7 @@ public:
 
 private:
     WorldScene() = default;
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&...);
     void placeLevelLabels();
     void levelFinishAction(int level);
     void levelTipAction();
