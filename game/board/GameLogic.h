@@ -135,6 +135,10 @@ public:
     bool matchColors(int index, bool hint);
     // The same search on the colours the match finder holds, its lists empty.
     bool searchFrom(int index, bool hint);
+    // The colour of the piece on `cell` when it may take part in a match now (its cell allows
+    // matching; it is not empty, moving, a bee's target or colourless), else 0; and the 90.
+    int matchableColour(int cell) const;
+    MatchRules::CellCodes matchableColours() const;
     // One step of the flood of the present search.
     void matchColor(int cell);
     // The piece on `to` may join a run of the piece on `from`.

@@ -231,12 +231,13 @@ void GameLogic::updateBlockGun() {
 
 int GameLogic::getCreateGemColor(int cell) const {
     const GameBase* base = GameBase::getInstance();
+    // The pieces of each colour in play, whatever their type (from the move finder's boards).
     std::array<int, 6> counts{};
-    for (const auto& gem : base->m_gems) {
-        const int colour = gem->getColor();
-        if (!gem->isEmpty() && colour >= 1 && colour <= std::min(m_maxColorCount, 6)) {
-            ++counts[colour - 1];
-        }
+    for (int colour = 1; colour <= std::min(m_maxColorCount, 6); ++colour) {
+        const Bits pieces = base->moveFinder().piecesOfColour(colour);
+        counts[static_cast<std::size_t>(colour - 1)] =
+            __builtin_popcountll(static_cast<unsigned long long>(pieces)) +
+            __builtin_popcountll(static_cast<unsigned long long>(pieces >> 64));
     }
     // Never the colour that would finish a column of three under the spawner.
     int excluded = 0;

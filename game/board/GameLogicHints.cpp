@@ -22,8 +22,11 @@ void GameLogic::updateHelp() {
     if (m_state != STATE_PLAYING || !isInCustomTime()) {
         return;
     }
-    // 4. The first exchange of neighbours, right before down, that makes a line.
+    // 4. The first exchange of neighbours, right before down, that makes a line. The colours
+    // are read once: an exchange changes only its two cells, and a search that finds nothing
+    // changes nothing.
     GameBase* base = GameBase::getInstance();
+    MatchRules::CellCodes colours = matchableColours();
     for (int i = 0; i < BOARD_CELLS; ++i) {
         GemObject* gem = base->gem(i);
         if (gem->isEmpty() || !base->block(i)->canMoveIn()) {
@@ -38,9 +41,19 @@ void GameLogic::updateHelp() {
                 continue;
             }
             GemObject* neighbour = base->gem(other);
+            const int colourHere = colours[i];
+            const int colourThere = colours[other];
             gem->exChangeWithGemObject(neighbour);
-            const bool found = matchColors(i, true) || matchColors(other, true);
+            colours[i] = matchableColour(i);
+            colours[other] = matchableColour(other);
+            auto searchFromCell = [&](int cell) {
+                m_matchFinder.reset(colours);
+                return searchFrom(cell, true);
+            };
+            const bool found = searchFromCell(i) || searchFromCell(other);
             gem->exChangeWithGemObject(neighbour);
+            colours[i] = colourHere;
+            colours[other] = colourThere;
             if (found) {
                 return;
             }

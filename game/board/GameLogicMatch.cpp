@@ -11,20 +11,6 @@
 
 namespace {
 
-// The colour of every piece that may take part in a match now, 0 for the others.
-MatchRules::CellCodes matchableColours(const GameBase* base) {
-    MatchRules::CellCodes colours{};
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        const GemObject* gem = base->gem(i);
-        const int colour = gem->getColor();
-        if (base->block(i)->isMatchColor() && !gem->isEmpty() && !gem->m_moving &&
-            !gem->m_beeTarget && colour != GEM_COLOR_NONE) {
-            colours[i] = colour;
-        }
-    }
-    return colours;
-}
-
 void playLandingBounce(engine::Node* node) {
     const float scale = AutoSceneSize::getInstance()->boardScale;
     node->runAction(engine::Spawn::create(
@@ -35,6 +21,24 @@ void playLandingBounce(engine::Node* node) {
 }
 
 } // namespace
+
+int GameLogic::matchableColour(int cell) const {
+    const GameBase* base = GameBase::getInstance();
+    const GemObject* gem = base->gem(cell);
+    const int colour = gem->getColor();
+    return base->block(cell)->isMatchColor() && !gem->isEmpty() && !gem->m_moving &&
+                   !gem->m_beeTarget && colour != GEM_COLOR_NONE
+               ? colour
+               : 0;
+}
+
+MatchRules::CellCodes GameLogic::matchableColours() const {
+    MatchRules::CellCodes colours{};
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        colours[i] = matchableColour(i);
+    }
+    return colours;
+}
 
 void GameLogic::updateMatchColor() {
     GameBase* base = GameBase::getInstance();
@@ -59,7 +63,7 @@ void GameLogic::updateMatchColor() {
         if (coloursRead) {
             m_matchFinder.clearLists();
         } else {
-            m_matchFinder.reset(matchableColours(base));
+            m_matchFinder.reset(matchableColours());
         }
         coloursRead = !searchFrom(i, false);
     }
@@ -70,7 +74,7 @@ bool GameLogic::matchColors(int index, bool hint) {
         return false;
     }
     // 1-2. A fresh search on the colours as they stand.
-    m_matchFinder.reset(matchableColours(GameBase::getInstance()));
+    m_matchFinder.reset(matchableColours());
     return searchFrom(index, hint);
 }
 

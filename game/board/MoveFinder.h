@@ -70,6 +70,10 @@ public:
     Bits magnets() const { return m_magnets; }
     Bits spawners() const { return m_spawners; }
     Bits spentLayers() const { return m_spentLayers; }
+    // The cells whose piece has colour `colour` (0..9), whatever its type.
+    Bits piecesOfColour(int colour) const {
+        return m_live.colour[static_cast<std::size_t>(colour)];
+    }
 
     // Asks `ask(cell)` -> CellAnswers for every cell changed since the last call.
     template <class Ask> void askChangedCells(Ask ask) {

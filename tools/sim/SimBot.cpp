@@ -48,15 +48,16 @@ double goalOf(const GameBase& base, int cell, int code) {
     return units;
 }
 
-// Looks one move ahead: the lines the swapped codes make at a and at b.
-void lookAhead(const GameBase& base, const Codes& codes, const MatchRules::CellFlags& matchable,
-               Exchange& move) {
-    MatchRules::CellCodes colours{};
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        colours[i] = std::max(0, MatchRules::lineColour(codes[i], matchable[i]));
-    }
+// The colour a search sees on cell i of `codes`, 0 for none.
+int searchColour(const Codes& codes, const MatchRules::CellFlags& matchable, int i) {
+    return std::max(0, MatchRules::lineColour(codes[i], matchable[i]));
+}
+
+// Looks one move ahead: the lines the swapped codes make at a and at b. `colours` are those of
+// the swapped codes.
+void lookAhead(const GameBase& base, const Codes& codes, const MatchRules::CellCodes& colours,
+               MatchRules::MatchFinder& finder, Exchange& move) {
     std::array<bool, BOARD_CELLS> cleared{};
-    MatchRules::MatchFinder finder;
     for (int start : {move.a, move.b}) {
         if (cleared[start]) {
             continue;
@@ -87,6 +88,12 @@ std::vector<Exchange> legalExchanges(GameLogic& logic) {
         codes[i] = gem && !gem->isEmpty() ? gem->getCode() : 0;
         matchable[i] = base.block(i)->isMatchColor();
     }
+    // The colours a search sees, kept in step with the two codes each exchange swaps.
+    MatchRules::CellCodes colours{};
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        colours[i] = searchColour(codes, matchable, i);
+    }
+    MatchRules::MatchFinder finder;
     std::vector<Exchange> moves;
     for (int a = 0; a < BOARD_CELLS; ++a) {
         const int right = board::neighbour(a, DIR_RIGHT);
@@ -110,10 +117,14 @@ std::vector<Exchange> legalExchanges(GameLogic& logic) {
             std::swap(codes[a], codes[b]);
             if (MatchRules::lineAt(a, codes.data(), matchable) ||
                 MatchRules::lineAt(b, codes.data(), matchable)) {
-                lookAhead(base, codes, matchable, move);
+                colours[a] = searchColour(codes, matchable, a);
+                colours[b] = searchColour(codes, matchable, b);
+                lookAhead(base, codes, colours, finder, move);
                 moves.push_back(move);
             }
             std::swap(codes[a], codes[b]);
+            colours[a] = searchColour(codes, matchable, a);
+            colours[b] = searchColour(codes, matchable, b);
         }
     }
     return moves;
