@@ -140,6 +140,8 @@ public:
     // The overlay of the step shown (null when none) and its bright spot (empty for none).
     engine::Node* getGuideNode() const { return m_guideNode; }
     const engine::Rect& getGuideHighlight() const { return m_guideHighlight; }
+    // The highlight picture of the overlay showing, or null.
+    engine::Node* getGuideMaskImage() const { return m_guideMaskImage; }
     // The last tutorial tip window opened, or null.
     TQWindow* getTipWindow() const { return m_tipWindow.get(); }
 
@@ -187,7 +189,7 @@ protected:
     // Where a step's highlight image sits, by its mask kind.
     engine::Vec2 guideSpot(const HELP_INFO* step) const;
     // Moves the step's tip window off the highlight and the cells of the step's move.
-    void keepTipClearOfGuide(GameHelpMaskTips* tip, const HELP_INFO* step, int target) const;
+    void keepTipClearOfGuide(GameHelpMaskTips* tip, const HELP_INFO* step) const;
     // Skip button gone at once, panels and image fade out, the overlay removes itself.
     void removeGuideOverlay();
 

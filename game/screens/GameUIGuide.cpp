@@ -75,6 +75,18 @@ engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
             std::max(a.getMaxY(), b.getMaxY()) - minY};
 }
 
+// `area` grown to hold the cells of the step's move (the piece to move and where it goes).
+engine::Rect withMove(engine::Rect area, const HELP_INFO* step) {
+    const float size = AutoSceneSize::getInstance()->cellSize;
+    for (int cell : {step->cell, step->targetCell()}) {
+        if (cell >= 1) {
+            const engine::Vec2 centre = GameUtils::GetBlockPos(cell);
+            area = unite(area, {centre.x - size / 2, centre.y - size / 2, size, size});
+        }
+    }
+    return area;
+}
+
 } // namespace
 
 void GameUI::buildGuideOverlay(const HELP_INFO* step) {
@@ -133,6 +145,11 @@ void GameUI::buildGuideOverlay(const HELP_INFO* step) {
                 engine::MoveTo::create(0.6f, at + engine::Vec2(30, -30)))));
         }
     }
+    // The hole also lights the step's move, so the piece to move is not left in the dark
+    // beside a picture that frames only the line it makes.
+    if (step->maskKind > 0 && onBoard(step->maskKind)) {
+        highlight = withMove(highlight, step);
+    }
     m_guideHighlight = highlight;
     window_parts::layMaskPanels(m_guideNode, highlight,
                                 {metrics->screenWidth, metrics->screenHeight}, 0);
@@ -182,19 +199,12 @@ engine::Vec2 GameUI::guideSpot(const HELP_INFO* step) const {
     return GameUtils::GetBlockPos(step->maskCell);
 }
 
-void GameUI::keepTipClearOfGuide(GameHelpMaskTips* tip, const HELP_INFO* step, int target) const {
+void GameUI::keepTipClearOfGuide(GameHelpMaskTips* tip, const HELP_INFO* step) const {
     if (!m_guideNode || !step) {
         return;
     }
     // The highlight and the cells of the move, in world space (the window's space).
-    const float cell = AutoSceneSize::getInstance()->cellSize;
-    engine::Rect area = m_guideHighlight;
-    for (int moved : {step->cell, target}) {
-        if (moved >= 1) {
-            const engine::Vec2 at = GameUtils::GetBlockPos(moved);
-            area = unite(area, engine::Rect(at.x - cell / 2, at.y - cell / 2, cell, cell));
-        }
-    }
+    const engine::Rect area = withMove(m_guideHighlight, step);
     if (area.size.width <= 0 || area.size.height <= 0) {
         return;
     }

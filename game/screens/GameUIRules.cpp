@@ -219,7 +219,7 @@ int GameUI::createGuide(const HELP_INFO* step, Callback onTipOk) {
         if (GameHelpMaskTips* tip = GameHelpMaskTips::create(
                 step->tipId, step->tipStyle, step->tipPicture, step->showOkButton)) {
             tip->setOnOk(std::move(onTipOk));
-            keepTipClearOfGuide(tip, step, target);
+            keepTipClearOfGuide(tip, step);
             TQWindowsManager::getInstance()->showWindowWithCloseOthers(tip, true, false);
             m_tipWindow = tip;
         }

@@ -28,6 +28,13 @@ struct CellBlock {
     int firstColumn, firstRow, lastColumn, lastRow;
 };
 
+// The rectangle of a cell on the board.
+engine::Rect cellRect(int cell) {
+    const float size = AutoSceneSize::getInstance()->cellSize;
+    const engine::Vec2 at = GameUtils::GetBlockPos(cell);
+    return {at.x - size / 2, at.y - size / 2, size, size};
+}
+
 struct HighlightCase {
     const char* name;
     int maskKind;
@@ -72,17 +79,38 @@ INSTANTIATE_TEST_SUITE_P(MaskKinds, GuideHighlightTest,
                              return std::string(testCase.param.name);
                          });
 
-// The rectangle of a cell on the board.
-engine::Rect cellRect(int cell) {
-    const float size = AutoSceneSize::getInstance()->cellSize;
-    const engine::Vec2 at = GameUtils::GetBlockPos(cell);
-    return {at.x - size / 2, at.y - size / 2, size, size};
-}
-
 // Shrunk by a pixel, so that rectangles that only share an edge do not count as overlapping.
 engine::Rect inner(const engine::Rect& rect) {
     return {rect.origin.x + 1, rect.origin.y + 1, rect.size.width - 2, rect.size.height - 2};
 }
+
+// Whether `outer` holds `inner` (to a hundredth of a unit).
+bool holds(const engine::Rect& outer, const engine::Rect& inner) {
+    return inner.getMinX() >= outer.getMinX() - 0.01f &&
+           inner.getMaxX() <= outer.getMaxX() + 0.01f &&
+           inner.getMinY() >= outer.getMinY() - 0.01f && inner.getMaxY() <= outer.getMaxY() + 0.01f;
+}
+
+class GuideFirstStepTest : public GuideOverlayTest, public testing::WithParamInterface<int> {};
+
+// The pictures of these steps frame the line the move makes; the piece to move sat beside
+// them in the dark (levels 2, 3 and 4).
+TEST_P(GuideFirstStepTest, TheHoleLightsThePieceToMoveAndWhereItGoes) {
+    GameUI* hud = playToTheGuide(GetParam());
+    const engine::Rect& hole = hud->getGuideHighlight();
+    for (int cell : {logic()->m_guideCell, logic()->m_guideTarget}) {
+        SCOPED_TRACE(cell);
+        EXPECT_TRUE(holds(hole, cellRect(cell)));
+    }
+    engine::Node* picture = hud->getGuideMaskImage();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(holds(hole, picture->getBoundingBox()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GuideFirstStepTest, testing::Values(1, 2, 3, 4),
+                         [](const testing::TestParamInfo<int>& testCase) {
+                             return "Level" + std::to_string(testCase.param);
+                         });
 
 class GuideTipPlaceTest : public GuideOverlayTest, public testing::WithParamInterface<int> {};
 
