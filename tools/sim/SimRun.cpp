@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/FileOps.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "game/app/AutoSceneSize.h"
@@ -55,6 +56,15 @@ void drawProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// The plays save into folders that are thrown away with the run: syncing them to the disk
+// (several times a play) costs time and keeps nothing.
+class UnsyncedFileOps : public engine::store_file::FileOps {
+public:
+    int fsync(int) override { return 0; }
+};
+
+UnsyncedFileOps s_unsyncedFiles;
+
 } // namespace
 
 bool HeadlessGame::open(const std::string& assetsDir, bool verbose, std::string& error) {
@@ -75,6 +85,7 @@ bool HeadlessGame::open(const std::string& assetsDir, bool verbose, std::string&
         return false;
     }
     m_dataDir = pattern;
+    engine::store_file::setFileOps(&s_unsyncedFiles);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(assetsDir);
     files->setWritablePath(m_dataDir);
@@ -103,6 +114,7 @@ void HeadlessGame::freshScene() const {
 
 HeadlessGame::~HeadlessGame() {
     if (!m_dataDir.empty()) {
+        engine::store_file::setFileOps(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_dataDir, ignored);
     }
