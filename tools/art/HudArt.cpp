@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace art {
@@ -256,6 +257,61 @@ void guide(Canvas& c, const CatalogueEntry& e) {
     }
 }
 
+// The tutorial's pointing hand: a white glove whose fingertip is 8 units from the picture's
+// lower left corner, the back of the hand reaching up and right, so the arrow panel it sits
+// on points at its own corner and leaves the pointed-at piece in view.
+void guideHand(Canvas& c, const CatalogueEntry&) {
+    cairo_t* cr = c.cr();
+    const double h = c.height();
+    // Drawn pointing straight down from the fingertip at (0, 0), then turned down-left.
+    const auto turned = [h](cairo_t* p, const std::function<void()>& draw) {
+        cairo_save(p);
+        cairo_translate(p, 8, h - 8);
+        cairo_rotate(p, M_PI * 0.2);
+        draw();
+        cairo_restore(p);
+    };
+    const PathFn glove = [&turned](cairo_t* p) {
+        turned(p, [p] {
+            roundedRect(p, -8, -48, 16, 48, 8);  // the index finger
+            roundedRect(p, -9, -82, 44, 40, 14); // the back of the hand
+            for (int k = 0; k < 3; ++k) {        // the curled fingers
+                cairo_new_sub_path(p);
+                cairo_arc(p, 14 + 8.5 * k, -42, 6, 0, 2 * M_PI);
+            }
+            cairo_new_sub_path(p);
+            cairo_save(p);
+            cairo_translate(p, -9, -62);
+            cairo_rotate(p, -0.5);
+            cairo_scale(p, 7, 12);
+            cairo_arc(p, 0, 0, 1, 0, 2 * M_PI); // the thumb
+            cairo_restore(p);
+        });
+    };
+    softShadow(c, glove, 2, 3, 3, 0.35);
+    // The dark rim under the fill, so the parts read as one glove.
+    glove(cr);
+    setColor(cr, hex(0x3a2a5a));
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    glove(cr);
+    setColor(cr, hex(0xffffff));
+    cairo_fill(cr);
+    // Creases where the curled fingers meet the back of the hand.
+    turned(cr, [cr] {
+        for (int k = 0; k < 2; ++k) {
+            cairo_move_to(cr, 18.25 + 8.5 * k, -45);
+            cairo_line_to(cr, 18.25 + 8.5 * k, -39);
+        }
+        cairo_move_to(cr, 8, -44);
+        cairo_line_to(cr, 8, -30);
+    });
+    setColor(cr, hex(0x3a2a5a), 0.6);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+}
+
 // Medal for the first three places of the leaderboard.
 void medal(Canvas& c, const CatalogueEntry& e) {
     static const std::uint32_t colours[] = {0xffc61a, 0xcfd6e0, 0xd98a4a};
@@ -294,6 +350,7 @@ void registerHudRecipes() {
     r["rays"] = rays;
     r["help_mask"] = helpMask;
     r["guide"] = guide;
+    r["guide_hand"] = guideHand;
     r["medal"] = medal;
 }
 
