@@ -4,11 +4,6 @@
 
 namespace engine {
 
-namespace {
-// Frame times are floats; a sum of them may land a hair below the exact duration.
-constexpr double TIME_EPSILON = 1e-5;
-} // namespace
-
 void Action::startWithTarget(Node* target) {
     m_originalTarget = m_target = target;
     m_done = false;
@@ -26,20 +21,6 @@ void ActionInterval::startWithTarget(Node* target) {
 bool ActionInterval::initWithDuration(float duration) {
     m_duration = std::max(0.0f, duration);
     return true;
-}
-
-float ActionInterval::step(float dt) {
-    if (m_done) {
-        return dt;
-    }
-    m_elapsed += dt;
-    if (m_elapsed + TIME_EPSILON >= m_duration) {
-        update(1.0f);
-        m_done = true;
-        return static_cast<float>(std::max(0.0, m_elapsed - m_duration));
-    }
-    update(static_cast<float>(m_elapsed / m_duration));
-    return 0.0f;
 }
 
 float ActionInstant::step(float dt) {
@@ -60,6 +41,7 @@ bool RepeatForever::init(ActionInterval* action) {
     }
     m_inner = action;
     m_inner->retain();
+    m_repeatsForever = true;
     return true;
 }
 
@@ -77,15 +59,6 @@ void RepeatForever::startWithTarget(Node* target) {
 void RepeatForever::stop() {
     m_inner->stop();
     Action::stop();
-}
-
-float RepeatForever::step(float dt) {
-    float left = m_inner->step(dt);
-    if (!m_inner->isDone()) {
-        return 0.0f;
-    }
-    restart(left);
-    return 0.0f;
 }
 
 void RepeatForever::restart(float left) {

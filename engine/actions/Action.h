@@ -2,6 +2,8 @@
 
 #include "engine/base/Ref.h"
 
+#include <algorithm>
+
 namespace engine {
 
 class Node;
@@ -26,12 +28,18 @@ public:
     Node* getOriginalTarget() const { return m_originalTarget; }
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    // Set only on RepeatForever, which the action manager steps without a virtual call.
+    bool repeatsForever() const { return m_repeatsForever; }
 
 protected:
+    // Frame times are floats; a sum of them may land a hair below the exact duration.
+    static constexpr double TIME_EPSILON = 1e-5;
+
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = INVALID_TAG;
     bool m_done = false;
+    bool m_repeatsForever = false;
 };
 
 // An action that ends: instant (duration 0) or interval.
@@ -48,11 +56,28 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    float step(float dt) override;
+    float step(float dt) override {
+        return advance(dt, [this](float t) { update(t); });
+    }
     float getElapsed() const { return static_cast<float>(m_elapsed); }
 
 protected:
     bool initWithDuration(float duration);
+    // One step's timing: adds dt and hands the progress to `apply`. Actions that change a
+    // node override step to pass their own update here, so a step is one virtual call.
+    template <class Apply> float advance(float dt, Apply apply) {
+        if (m_done) {
+            return dt;
+        }
+        m_elapsed += dt;
+        if (m_elapsed + TIME_EPSILON >= m_duration) {
+            apply(1.0f);
+            m_done = true;
+            return static_cast<float>(std::max(0.0, m_elapsed - m_duration));
+        }
+        apply(static_cast<float>(m_elapsed / m_duration));
+        return 0.0f;
+    }
     double m_elapsed = 0;
 };
 
@@ -73,7 +98,17 @@ public:
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    float step(float dt) override;
+    float step(float dt) override {
+        advance(dt);
+        return 0.0f;
+    }
+    // The step without the virtual call, for the action manager.
+    void advance(float dt) {
+        float left = m_inner->step(dt);
+        if (m_inner->isDone()) {
+            restart(left);
+        }
+    }
     ActionInterval* getInnerAction() const { return m_inner; }
 
 private:

@@ -151,7 +151,11 @@ void ActionManager::update(float dt) {
                     continue;
                 }
                 Action* action = entry.action;
-                action->step(dt);
+                if (action->repeatsForever()) {
+                    static_cast<RepeatForever*>(action)->advance(dt);
+                } else {
+                    action->step(dt);
+                }
                 // The step may have removed this entry (a call-back stopping its own action).
                 if (!entry.removed && action->isDone()) {
                     markRemoved(entry);

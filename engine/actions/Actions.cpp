@@ -44,6 +44,9 @@ void MoveTo::update(float t) {
         m_target->setPosition(t >= 1.0f ? m_end : m_start + m_delta * t);
     }
 }
+float MoveTo::step(float dt) {
+    return advance(dt, [this](float t) { MoveTo::update(t); });
+}
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return make<MoveBy>(duration, delta);
@@ -60,6 +63,9 @@ void MoveBy::update(float t) {
     if (m_target) {
         m_target->setPosition(m_start + m_delta * t);
     }
+}
+float MoveBy::step(float dt) {
+    return advance(dt, [this](float t) { MoveBy::update(t); });
 }
 
 // -- scales ---------------------------------------------------------------------------------
@@ -86,6 +92,9 @@ void ScaleTo::update(float t) {
         m_target->setScaleY(lerp(m_startY, m_endY, t));
     }
 }
+float ScaleTo::step(float dt) {
+    return advance(dt, [this](float t) { ScaleTo::update(t); });
+}
 
 ScaleBy* ScaleBy::create(float duration, float scale) {
     return make<ScaleBy>(duration, scale, scale);
@@ -108,6 +117,9 @@ void ScaleBy::update(float t) {
         m_target->setScaleX(lerp(m_startX, m_startX * m_factorX, t));
         m_target->setScaleY(lerp(m_startY, m_startY * m_factorY, t));
     }
+}
+float ScaleBy::step(float dt) {
+    return advance(dt, [this](float t) { ScaleBy::update(t); });
 }
 
 // -- rotations ------------------------------------------------------------------------------
@@ -136,6 +148,9 @@ void RotateTo::update(float t) {
         m_target->setRotation(lerp(m_start, m_end, t));
     }
 }
+float RotateTo::step(float dt) {
+    return advance(dt, [this](float t) { RotateTo::update(t); });
+}
 
 RotateBy* RotateBy::create(float duration, float degrees) {
     return make<RotateBy>(duration, degrees);
@@ -152,6 +167,9 @@ void RotateBy::update(float t) {
     if (m_target) {
         m_target->setRotation(m_start + m_delta * t);
     }
+}
+float RotateBy::step(float dt) {
+    return advance(dt, [this](float t) { RotateBy::update(t); });
 }
 
 // -- fades and tints ------------------------------------------------------------------------
@@ -171,6 +189,9 @@ void FadeTo::update(float t) {
     if (m_target) {
         m_target->setOpacity(lerpByte(m_start, m_end, t));
     }
+}
+float FadeTo::step(float dt) {
+    return advance(dt, [this](float t) { FadeTo::update(t); });
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -203,6 +224,9 @@ void TintTo::update(float t) {
         m_target->setColor({lerpByte(m_start.r, m_end.r, t), lerpByte(m_start.g, m_end.g, t),
                             lerpByte(m_start.b, m_end.b, t)});
     }
+}
+float TintTo::step(float dt) {
+    return advance(dt, [this](float t) { TintTo::update(t); });
 }
 
 DelayTime* DelayTime::create(float duration) {
@@ -323,6 +347,9 @@ void ActionEase::stop() {
 
 void ActionEase::update(float t) {
     m_inner->update(t >= 1.0f ? 1.0f : ease(t));
+}
+float ActionEase::step(float dt) {
+    return advance(dt, [this](float t) { ActionEase::update(t); });
 }
 
 EaseBackIn* EaseBackIn::create(ActionInterval* action) {

@@ -20,6 +20,7 @@ public:
     bool init(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float step(float dt) override;
 
 protected:
     Vec2 m_start, m_end, m_delta;
@@ -31,6 +32,7 @@ public:
     bool init(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float step(float dt) override;
 
 private:
     Vec2 m_start, m_delta;
@@ -43,6 +45,7 @@ public:
     bool init(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float step(float dt) override;
 
 private:
     float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1;
@@ -55,6 +58,7 @@ public:
     bool init(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float step(float dt) override;
 
 private:
     float m_startX = 1, m_startY = 1, m_factorX = 1, m_factorY = 1;
@@ -66,6 +70,7 @@ public:
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float step(float dt) override;
 
 private:
     float m_start = 0, m_end = 0;
@@ -77,6 +82,7 @@ public:
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float step(float dt) override;
 
 private:
     float m_start = 0, m_delta = 0;
@@ -88,6 +94,7 @@ public:
     bool init(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float step(float dt) override;
 
 private:
     std::uint8_t m_start = 255, m_end = 255;
@@ -109,6 +116,7 @@ public:
     bool init(float duration, const Color3B& color);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    float step(float dt) override;
 
 private:
     Color3B m_start, m_end;
@@ -118,6 +126,9 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     bool init(float duration) { return initWithDuration(duration); }
+    float step(float dt) override {
+        return advance(dt, [](float) {});
+    }
 };
 
 // -- instant actions
@@ -196,6 +207,8 @@ private:
     void startChild(std::size_t index);
     std::vector<FiniteTimeAction*> m_actions;
     std::size_t m_current = 0;
+    // m_actions[m_current] while m_currentStarted: a step reads the child without the list.
+    FiniteTimeAction* m_currentAction = nullptr;
     bool m_currentStarted = false;
 };
 
@@ -244,6 +257,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    float step(float dt) override;
     ActionInterval* getInnerAction() const { return m_inner; }
 
 protected:

@@ -95,4 +95,8 @@ void Animate::update(float t) {
     }
 }
 
+float Animate::step(float dt) {
+    return advance(dt, [this](float t) { Animate::update(t); });
+}
+
 } // namespace engine

@@ -53,6 +53,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    float step(float dt) override;
 
 private:
     RefPtr<Animation> m_animation;

@@ -63,7 +63,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::startChild(std::size_t index) {
-    m_actions[index]->startWithTarget(m_target);
+    m_currentAction = m_actions[index];
+    m_currentAction->startWithTarget(m_target);
     m_currentStarted = true;
 }
 
@@ -87,7 +88,7 @@ float Sequence::step(float dt) {
         if (!m_currentStarted) {
             startChild(m_current);
         }
-        FiniteTimeAction* child = m_actions[m_current];
+        FiniteTimeAction* child = m_currentAction;
         left = child->step(left);
         if (!child->isDone()) {
             return 0.0f;
