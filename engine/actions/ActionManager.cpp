@@ -144,29 +144,32 @@ void ActionManager::update(float dt) {
     // `pending` and removals only mark.
     m_targets.forEachInOrder(
         [&](TargetActions& actions) {
-            const std::size_t count = actions.actions.size();
-            for (std::size_t i = 0; i < count; ++i) {
-                Entry& entry = actions.actions[i];
-                if (entry.removed || entry.paused) {
+            for (Entry *entry = actions.actions.begin(), *end = actions.actions.end(); entry != end;
+                 ++entry) {
+                if (entry->removed || entry->paused) {
                     continue;
                 }
-                Action* action = entry.action;
+                Action* action = entry->action;
                 if (action->repeatsForever()) {
+                    // Never done: only a call-back can end it, by removing it.
                     static_cast<RepeatForever*>(action)->advance(dt);
                 } else {
                     action->step(dt);
+                    // The step may have removed this entry (a call-back stopping its own
+                    // action).
+                    if (!entry->removed && action->isDone()) {
+                        markRemoved(*entry);
+                    }
                 }
-                // The step may have removed this entry (a call-back stopping its own action).
-                if (!entry.removed && action->isDone()) {
-                    markRemoved(entry);
-                }
-                if (entry.removed) {
+                if (entry->removed) {
                     settle(actions);
                 }
             }
         },
-        [](TargetActions& later) {
-            // The frame is bound by memory: ask for a later target's node and actions early.
+        // The frame is bound by memory: ask for a later target's node and actions early.
+        // Inlined by force: a call that only prefetches counts as free of effects, and the
+        // compiler would drop it.
+        [](TargetActions & later) __attribute__((always_inline)) {
             __builtin_prefetch(later.target);
             for (const Entry& entry : later.actions) {
                 __builtin_prefetch(entry.action);

@@ -205,6 +205,8 @@ public:
 
 private:
     void startChild(std::size_t index);
+    // Steps from the current child on, starting each as it is reached.
+    float runFrom(float left);
     std::vector<FiniteTimeAction*> m_actions;
     std::size_t m_current = 0;
     // m_actions[m_current] while m_currentStarted: a step reads the child without the list.

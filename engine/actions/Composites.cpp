@@ -80,7 +80,22 @@ float Sequence::step(float dt) {
         return dt;
     }
     m_elapsed += dt;
-    float left = dt;
+    // Most steps: the running child goes on.
+    if (m_currentStarted && m_target) {
+        FiniteTimeAction* child = m_currentAction;
+        float left = child->step(dt);
+        if (!child->isDone()) {
+            return 0.0f;
+        }
+        child->stop();
+        ++m_current;
+        m_currentStarted = false;
+        return runFrom(left);
+    }
+    return runFrom(dt);
+}
+
+float Sequence::runFrom(float left) {
     while (m_current < m_actions.size()) {
         if (!m_target) {
             return 0.0f; // stopped by one of its own call-backs

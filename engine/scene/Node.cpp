@@ -190,43 +190,15 @@ void Node::setLocalZOrder(int z) {
 
 // -- colour and opacity ---------------------------------------------------------------------
 
-void Node::setOpacity(std::uint8_t opacity) {
-    m_opacity = opacity;
-    std::uint8_t parentOpacity = 255;
-    if (m_parent && m_parent->m_cascadeOpacity) {
-        parentOpacity = m_parent->m_displayedOpacity;
-    }
-    updateDisplayedOpacity(parentOpacity);
-}
-
-void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
-    m_displayedOpacity = static_cast<std::uint8_t>(m_opacity * parentOpacity / 255);
-    onOpacityChanged();
-    if (m_cascadeOpacity) {
-        for (Node* child : m_children) {
-            child->updateDisplayedOpacity(m_displayedOpacity);
-        }
+void Node::cascadeOpacity() {
+    for (Node* child : m_children) {
+        child->updateDisplayedOpacity(m_displayedOpacity);
     }
 }
 
-void Node::setColor(const Color3B& color) {
-    m_color = color;
-    Color3B parentColor = Color3B::WHITE;
-    if (m_parent && m_parent->m_cascadeColor) {
-        parentColor = m_parent->m_displayedColor;
-    }
-    updateDisplayedColor(parentColor);
-}
-
-void Node::updateDisplayedColor(const Color3B& parentColor) {
-    m_displayedColor = {static_cast<std::uint8_t>(m_color.r * parentColor.r / 255),
-                        static_cast<std::uint8_t>(m_color.g * parentColor.g / 255),
-                        static_cast<std::uint8_t>(m_color.b * parentColor.b / 255)};
-    onColorChanged();
-    if (m_cascadeColor) {
-        for (Node* child : m_children) {
-            child->updateDisplayedColor(m_displayedColor);
-        }
+void Node::cascadeColor() {
+    for (Node* child : m_children) {
+        child->updateDisplayedColor(m_displayedColor);
     }
 }
 

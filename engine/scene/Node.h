@@ -93,18 +93,38 @@ public:
     bool isVisible() const { return m_visible; }
 
     // -- colour and opacity; with cascading on, children multiply in this node's values.
-    void setOpacity(std::uint8_t opacity);
+    void setOpacity(std::uint8_t opacity) {
+        m_opacity = opacity;
+        updateDisplayedOpacity(m_parent && m_parent->m_cascadeOpacity ? m_parent->m_displayedOpacity
+                                                                      : 255);
+    }
     std::uint8_t getOpacity() const { return m_opacity; }
     std::uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
-    void setColor(const Color3B& color);
+    void setColor(const Color3B& color) {
+        m_color = color;
+        updateDisplayedColor(m_parent && m_parent->m_cascadeColor ? m_parent->m_displayedColor
+                                                                  : Color3B::WHITE);
+    }
     const Color3B& getColor() const { return m_color; }
     const Color3B& getDisplayedColor() const { return m_displayedColor; }
     void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
     void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
-    void updateDisplayedOpacity(std::uint8_t parentOpacity);
-    void updateDisplayedColor(const Color3B& parentColor);
+    void updateDisplayedOpacity(std::uint8_t parentOpacity) {
+        m_displayedOpacity = static_cast<std::uint8_t>(m_opacity * parentOpacity / 255);
+        if (m_cascadeOpacity) {
+            cascadeOpacity();
+        }
+    }
+    void updateDisplayedColor(const Color3B& parentColor) {
+        m_displayedColor = {static_cast<std::uint8_t>(m_color.r * parentColor.r / 255),
+                            static_cast<std::uint8_t>(m_color.g * parentColor.g / 255),
+                            static_cast<std::uint8_t>(m_color.b * parentColor.b / 255)};
+        if (m_cascadeColor) {
+            cascadeColor();
+        }
+    }
 
     // -- transforms
     AffineTransform getNodeToParentTransform() const;
@@ -162,14 +182,24 @@ public:
 
 protected:
     void sortChildrenIfNeeded() const;
-    virtual void onOpacityChanged() {}
-    virtual void onColorChanged() {}
 
 private:
+    void cascadeOpacity();
+    void cascadeColor();
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
 
+    // What running actions set every frame lies together at the front, in one or two cache
+    // lines: a frame over many nodes reads little else of them.
     Node* m_parent = nullptr;
+    Vec2 m_position;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    std::uint8_t m_opacity = 255, m_displayedOpacity = 255;
+    Color3B m_color, m_displayedColor;
+    bool m_cascadeOpacity = false, m_cascadeColor = false;
+    bool m_visible = true;
+
     mutable std::vector<Node*> m_children;
     mutable bool m_childrenDirty = false;
     int m_localZOrder = 0;
@@ -177,17 +207,9 @@ private:
     int m_tag = INVALID_TAG;
     std::string m_name;
 
-    Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
     bool m_ignoreAnchor = false;
-    float m_scaleX = 1, m_scaleY = 1;
-    float m_rotation = 0;
-    bool m_visible = true;
-
-    std::uint8_t m_opacity = 255, m_displayedOpacity = 255;
-    Color3B m_color, m_displayedColor;
-    bool m_cascadeOpacity = false, m_cascadeColor = false;
 
     bool m_running = false;
     void* m_userData = nullptr;
