@@ -28,7 +28,7 @@ public:
     Node* getOriginalTarget() const { return m_originalTarget; }
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
-    // Set only on RepeatForever, which the action manager steps without a virtual call.
+    // Set only on RepeatForever, whose inner action the action manager steps directly.
     bool repeatsForever() const { return m_repeatsForever; }
 
 protected:
@@ -60,6 +60,9 @@ public:
         return advance(dt, [this](float t) { update(t); });
     }
     float getElapsed() const { return static_cast<float>(m_elapsed); }
+    // The interval action stepped last on this thread. The action manager keeps it beside the
+    // action that stepped it, to ask for it from memory ahead of the next frame's step.
+    static const Action* lastStepped() { return s_lastStepped; }
 
 protected:
     bool initWithDuration(float duration);
@@ -69,6 +72,7 @@ protected:
         if (m_done) {
             return dt;
         }
+        s_lastStepped = this;
         m_elapsed += dt;
         if (m_elapsed + TIME_EPSILON >= m_duration) {
             apply(1.0f);
@@ -79,6 +83,9 @@ protected:
         return 0.0f;
     }
     double m_elapsed = 0;
+
+private:
+    static inline thread_local const Action* s_lastStepped = nullptr;
 };
 
 // Runs its effect once, at the moment it is reached.
@@ -99,20 +106,19 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     float step(float dt) override {
-        advance(dt);
-        return 0.0f;
-    }
-    // The step without the virtual call, for the action manager.
-    void advance(float dt) {
         float left = m_inner->step(dt);
         if (m_inner->isDone()) {
             restart(left);
         }
+        return 0.0f;
     }
     ActionInterval* getInnerAction() const { return m_inner; }
+    // Starts the inner action again once it has ended with `left` of the frame unused, as
+    // often as the frame covers. The action manager steps the inner action itself and calls
+    // this when it ends.
+    void restart(float left);
 
 private:
-    void restart(float left);
     ActionInterval* m_inner = nullptr;
 };
 

@@ -24,11 +24,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     TargetActions& actions = m_targets.obtain(target);
     actions.target = target;
     ++m_running;
+    ActionInterval* repeated =
+        action->repeatsForever() ? static_cast<RepeatForever*>(action)->getInnerAction() : nullptr;
     if (m_updating) {
-        actions.pending.push_back(Entry{action, paused, false});
+        actions.pending.push_back(Entry{action, repeated, nullptr, paused, false});
         settle(actions);
     } else {
-        actions.actions.push_back(Entry{action, paused, false});
+        actions.actions.push_back(Entry{action, repeated, nullptr, paused, false});
     }
 }
 
@@ -150,9 +152,14 @@ void ActionManager::update(float dt) {
                     continue;
                 }
                 Action* action = entry->action;
-                if (action->repeatsForever()) {
-                    // Never done: only a call-back can end it, by removing it.
-                    static_cast<RepeatForever*>(action)->advance(dt);
+                if (ActionInterval* repeated = entry->repeated) {
+                    // RepeatForever's step, without reading the repeat until its inner action
+                    // ends. Never done: only a call-back can end it, by removing it.
+                    float left = repeated->step(dt);
+                    entry->stepped = ActionInterval::lastStepped();
+                    if (repeated->isDone()) {
+                        static_cast<RepeatForever*>(action)->restart(left);
+                    }
                 } else {
                     action->step(dt);
                     // The step may have removed this entry (a call-back stopping its own
@@ -172,7 +179,14 @@ void ActionManager::update(float dt) {
         [](TargetActions & later) __attribute__((always_inline)) {
             __builtin_prefetch(later.target);
             for (const Entry& entry : later.actions) {
-                __builtin_prefetch(entry.action);
+                // Two lines each: the objects are not aligned to lines.
+                const char* action =
+                    reinterpret_cast<const char*>(entry.repeated ? entry.repeated : entry.action);
+                const char* stepped = reinterpret_cast<const char*>(entry.stepped);
+                __builtin_prefetch(action);
+                __builtin_prefetch(action + 64);
+                __builtin_prefetch(stepped);
+                __builtin_prefetch(stepped + 64);
             }
         });
     m_updating = false;

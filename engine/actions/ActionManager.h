@@ -9,6 +9,7 @@
 namespace engine {
 
 class Action;
+class ActionInterval;
 class Node;
 
 // Owns the running actions and advances them once per frame. Actions added during a frame
@@ -37,6 +38,12 @@ public:
 private:
     struct Entry {
         Action* action;
+        // A RepeatForever's inner action: the frame steps it directly, so the repeat itself
+        // is read from memory only when the inner action ends.
+        ActionInterval* repeated;
+        // The interval action its last step reached (a sequence's running child): asked for
+        // from memory ahead of the next step. A hint only, never read through.
+        const Action* stepped;
         bool paused;
         bool removed;
     };

@@ -207,11 +207,12 @@ private:
     void startChild(std::size_t index);
     // Steps from the current child on, starting each as it is reached.
     float runFrom(float left);
-    std::vector<FiniteTimeAction*> m_actions;
-    std::size_t m_current = 0;
+    // What a step reads first, close to the base's fields.
     // m_actions[m_current] while m_currentStarted: a step reads the child without the list.
     FiniteTimeAction* m_currentAction = nullptr;
     bool m_currentStarted = false;
+    std::size_t m_current = 0;
+    std::vector<FiniteTimeAction*> m_actions;
 };
 
 // Runs its actions together; done when the longest is done.
