@@ -23,13 +23,9 @@ void cell(Canvas& c, const CatalogueEntry&) {
     drawWithGradient(cr, cairo_pattern_create_linear(0, 0, 0, w),
                      {{0, 0.16, 0.22, 0.45, 0.78}, {1, 0.09, 0.12, 0.3, 0.82}},
                      cairo_fill_preserve);
-    setColor(cr, hex(0x8aa4ff), 0.35);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    stroke(cr, hex(0x8aa4ff), 1.5, 0.35);
     roundedRect(cr, 5, 5, w - 10, w - 10, 6);
-    setColor(cr, hex(0x000000), 0.18);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    stroke(cr, hex(0x000000), 2, 0.18);
 }
 
 // A rope along the right edge of a cell, vertical in its frame.
@@ -40,9 +36,7 @@ void rope(Canvas& c, const CatalogueEntry&) {
     drawWithGradient(cr, cairo_pattern_create_linear(w * 0.25, 0, w * 0.75, 0),
                      {{0, 0.55, 0.36, 0.18}, {0.4, 0.93, 0.76, 0.48}, {1, 0.48, 0.3, 0.14}},
                      cairo_fill_preserve);
-    setColor(cr, hex(0x4a2c12));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    stroke(cr, hex(0x4a2c12), 1.2);
     setColor(cr, hex(0x5a3515), 0.7);
     cairo_set_line_width(cr, 1.4);
     for (double y = 4; y < h - 2; y += 6) {
@@ -79,9 +73,7 @@ void doorOut(Canvas& c, const CatalogueEntry&) {
             setColor(cr, hex(0x3a1670), 0.9);
             cairo_fill(cr);
         } else {
-            setColor(cr, hex(0xd8b8ff));
-            cairo_set_line_width(cr, 2.5);
-            cairo_stroke(cr);
+            stroke(cr, hex(0xd8b8ff), 2.5);
         }
     }
     // Small arrows pointing down: pieces come out here.
@@ -143,12 +135,8 @@ void dirtSpin(Canvas& c, const CatalogueEntry&) {
             const double r = c.width() * (0.08 + 0.36 * t);
             cairo_line_to(cr, c.cx() + r * std::cos(a), c.cy() + r * std::sin(a));
         }
-        setColor(cr, hex(0x3d2610));
-        cairo_set_line_width(cr, 6);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hex(0xb4875a));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        strokePreserve(cr, hex(0x3d2610), 6);
+        stroke(cr, hex(0xb4875a), 3);
     }
 }
 
@@ -157,9 +145,7 @@ void magnet(Canvas& c, const CatalogueEntry&) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     roundedRect(cr, 2, 2, w - 4, w - 4, 9);
-    setColor(cr, hex(0xff5a6e), 0.7);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    stroke(cr, hex(0xff5a6e), 2.5, 0.7);
     const double x = w / 2, y = w * 0.8, r = 9;
     cairo_set_line_width(cr, 6);
     cairo_arc(cr, x, y - 3, r, 0, M_PI);
@@ -169,9 +155,7 @@ void magnet(Canvas& c, const CatalogueEntry&) {
         cairo_rectangle(cr, x + side * r - 3, y - 11, 6, 8);
         setColor(cr, hex(0xe8ecf4));
         cairo_fill_preserve(cr);
-        setColor(cr, hex(0x505868));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        stroke(cr, hex(0x505868), 1);
     }
 }
 
@@ -218,15 +202,11 @@ void floorTile(Canvas& c, const CatalogueEntry& e) {
     drawWithGradient(cr, cairo_pattern_create_linear(0, 0, w, w),
                      {stopAt(0, lighter(col, 0.35), 0.9), stopAt(1, col, 0.9)},
                      cairo_fill_preserve);
-    setColor(cr, darker(col, 0.5));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    stroke(cr, darker(col, 0.5), 2);
     for (int i = 1; i < layers; ++i) {
         roundedRect(cr, 2 + i * 5, 2 + i * 5, w - 4 - i * 10, w - 4 - i * 10,
                     std::max(2.0, 9.0 - i * 2));
-        setColor(cr, Rgb{1, 1, 1}, 0.55);
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+        stroke(cr, Rgb{1, 1, 1}, 1.6, 0.55);
     }
     // Diagonal sheen.
     cairo_move_to(cr, 8, w * 0.45);
@@ -312,12 +292,8 @@ void lock(Canvas& c, const CatalogueEntry& e) {
             cairo_scale(cr, 1, 0.55);
             cairo_arc(cr, 0, 0, 6, 0, 2 * M_PI);
             cairo_restore(cr);
-            setColor(cr, hex(0x3d4250));
-            cairo_set_line_width(cr, 4.5);
-            cairo_stroke_preserve(cr);
-            setColor(cr, chains > 1 ? hex(0xe0b44a) : hex(0xc9d1de));
-            cairo_set_line_width(cr, 2.5);
-            cairo_stroke(cr);
+            strokePreserve(cr, hex(0x3d4250), 4.5);
+            stroke(cr, chains > 1 ? hex(0xe0b44a) : hex(0xc9d1de), 2.5);
         }
     }
     cairo_set_line_width(cr, 4);
@@ -340,9 +316,7 @@ void cover(Canvas& c, const CatalogueEntry&) {
     roundedRect(cr, 3, 3, w - 6, w - 6, 10);
     drawWithGradient(cr, cairo_pattern_create_linear(0, 0, w, w),
                      {{0, 0.9, 0.97, 1, 0.75}, {1, 0.6, 0.82, 0.98, 0.6}}, cairo_fill_preserve);
-    setColor(cr, hex(0x4a90c8));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    stroke(cr, hex(0x4a90c8), 2.5);
     setColor(cr, Rgb{1, 1, 1}, 0.8);
     cairo_set_line_width(cr, 3);
     cairo_move_to(cr, 12, w * 0.4);
@@ -382,9 +356,7 @@ void virus(Canvas& c, const CatalogueEntry& e) {
             cairo_arc(cr, x, y, 6, 0, 2 * M_PI);
             setColor(cr, hex(0xffffff));
             cairo_fill_preserve(cr);
-            setColor(cr, hex(0x1e4a10));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            stroke(cr, hex(0x1e4a10), 1.5);
             cairo_arc(cr, x - side, y + 1, 3, 0, 2 * M_PI);
             cairo_fill(cr);
         }
@@ -431,9 +403,7 @@ void nest(Canvas& c, const CatalogueEntry& e) {
             cairo_restore(cr);
             setColor(cr, mix(hex(0xc58a3a), hex(0xf2d07a), noise(i + 3)));
             cairo_fill_preserve(cr);
-            setColor(cr, hex(0x6b4418), 0.8);
-            cairo_set_line_width(cr, 0.8);
-            cairo_stroke(cr);
+            stroke(cr, hex(0x6b4418), 0.8, 0.8);
         }
     } else if (part == "b") {
         const double x = w / 2, y = w * 0.48;

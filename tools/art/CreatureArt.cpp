@@ -74,9 +74,7 @@ void beeFace(Canvas& c, const CatalogueEntry&) {
         cairo_arc(cr, x, y, 6.5, 0, 2 * M_PI);
         setColor(cr, hex(0xffffff));
         cairo_fill_preserve(cr);
-        setColor(cr, hex(0x222233));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        stroke(cr, hex(0x222233), 1.5);
         cairo_arc(cr, x + 1, y + 1, 3.4, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_arc(cr, x + 2, y - 0.5, 1.2, 0, 2 * M_PI);
@@ -141,14 +139,10 @@ void beeWing(Canvas& c, const CatalogueEntry& e) {
     const Rgb tint = lighter(gemColour(e.value), 0.75);
     drawWithGradient(cr, cairo_pattern_create_linear(0, 0, w, h),
                      {{0, 1, 1, 1, 0.95}, stopAt(1, tint, 0.7)}, cairo_fill_preserve);
-    setColor(cr, hex(0x5a6b8c), 0.9);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    stroke(cr, hex(0x5a6b8c), 1.6, 0.9);
     cairo_move_to(cr, 5, h * 0.6);
     cairo_curve_to(cr, w * 0.4, h * 0.35, w * 0.6, h * 0.4, w * 0.85, h * 0.45);
-    setColor(cr, hex(0x5a6b8c), 0.45);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    stroke(cr, hex(0x5a6b8c), 1, 0.45);
     cairo_restore(cr);
 }
 
@@ -168,12 +162,8 @@ void chameleonCrest(Canvas& c, const CatalogueEntry& e) {
     // Curled tail along the right.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_arc(cr, c.width() * 0.82, c.height() * 0.3, 6, M_PI * 0.9, M_PI * 2.6);
-    setColor(cr, darker(col, 0.55));
-    cairo_set_line_width(cr, 6);
-    cairo_stroke_preserve(cr);
-    setColor(cr, lighter(col, 0.3));
-    cairo_set_line_width(cr, 3.5);
-    cairo_stroke(cr);
+    strokePreserve(cr, darker(col, 0.55), 6);
+    stroke(cr, lighter(col, 0.3), 3.5);
     // Two bulging eyes on the upper rim.
     for (int side = -1; side <= 1; side += 2) {
         const double x = c.cx() + side * 15, y = c.height() * 0.2;

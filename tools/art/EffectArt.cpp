@@ -32,9 +32,7 @@ void burst(Canvas& c, const CatalogueEntry& e) {
                    hex(0xfff0a0), 0);
     }
     cairo_arc(cr, c.cx(), c.cy(), R * (0.25 + 0.65 * t), 0, 2 * M_PI);
-    setColor(cr, hex(0xfff6c8), 0.8 * (1 - t));
-    cairo_set_line_width(cr, 3 * (1 - t) + 0.5);
-    cairo_stroke(cr);
+    stroke(cr, hex(0xfff6c8), 3 * (1 - t) + 0.5, 0.8 * (1 - t));
     for (int i = 0; i < 10; ++i) {
         const double a = i * 2 * M_PI / 10 + noise(i) * 0.4;
         const double d = R * (0.15 + 0.7 * t) * (0.75 + 0.25 * noise(i + 20));
@@ -79,9 +77,7 @@ void shockwave(Canvas& c, const CatalogueEntry& e) {
     radialFill(cr, c.cx(), c.cy(), R, hex(0xffffff), 0.55 * (1.2 - t), hex(0xffc060), 0);
     for (int k = 0; k < 2; ++k) {
         cairo_arc(cr, c.cx(), c.cy(), R * (1 - k * 0.12), 0, 2 * M_PI);
-        setColor(cr, k ? hex(0xffffff) : hex(0xffb347), 0.9 * (1.15 - t));
-        cairo_set_line_width(cr, k ? 5 : 14 * (1.2 - t));
-        cairo_stroke(cr);
+        stroke(cr, k ? hex(0xffffff) : hex(0xffb347), k ? 5 : 14 * (1.2 - t), 0.9 * (1.15 - t));
     }
     for (int i = 0; i < 16; ++i) {
         const double a = i * 2 * M_PI / 16;
@@ -119,9 +115,7 @@ void topBurst(Canvas& c, const CatalogueEntry& e) {
         }
         setColor(cr, kind == 4 ? hex(0xeaf8ff) : col, 1 - 0.8 * t);
         cairo_fill_preserve(cr);
-        setColor(cr, darker(col, 0.5), 1 - 0.8 * t);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        stroke(cr, darker(col, 0.5), 1.2, 1 - 0.8 * t);
         cairo_restore(cr);
     }
 }

@@ -70,9 +70,7 @@ void facets(Canvas& c, int colour, double r) {
     gemShapePath(cr, colour, c.cx(), c.cy() - r * 0.04, r * 0.55);
     setColor(cr, Rgb{1, 1, 1}, 0.16);
     cairo_fill_preserve(cr);
-    setColor(cr, Rgb{1, 1, 1}, 0.35);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
+    stroke(cr, Rgb{1, 1, 1}, 1.4, 0.35);
     cairo_restore(cr);
 }
 
@@ -125,9 +123,7 @@ void gemArea(Canvas& c, const CatalogueEntry& e) {
             star(p, c.cx(), c.cy(), r * 0.95, r * 0.66, 12, 0);
             cairo_fill_preserve(p);
         });
-    setColor(cr, lighter(col, 0.7), 0.9);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    stroke(cr, lighter(col, 0.7), 1.5, 0.9);
 }
 
 // The arrow of a line gem, pointing up in its own frame.

@@ -17,12 +17,8 @@ LitStyle soft(double outline) {
 void strokeSymbol(cairo_t* cr, Rgb fill, double width) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColor(cr, darker(fill, 0.65));
-    cairo_set_line_width(cr, width + 3);
-    cairo_stroke_preserve(cr);
-    setColor(cr, fill);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    strokePreserve(cr, darker(fill, 0.65), width + 3);
+    stroke(cr, fill, width);
 }
 
 void coin(Canvas& c, double x, double y, double s) {
@@ -33,15 +29,11 @@ void coin(Canvas& c, double x, double y, double s) {
         c, [&](cairo_t* p) { cairo_arc(p, x, y, r, 0, 2 * M_PI); }, hex(0xffbe1a), st);
     cairo_t* cr = c.cr();
     cairo_arc(cr, x, y, r * 0.72, 0, 2 * M_PI);
-    setColor(cr, hex(0xc57f00), 0.8);
-    cairo_set_line_width(cr, s * 0.04);
-    cairo_stroke(cr);
+    stroke(cr, hex(0xc57f00), s * 0.04, 0.8);
     star(cr, x, y, r * 0.45, r * 0.2, 5, 0);
     setColor(cr, hex(0xfff0a0));
     cairo_fill_preserve(cr);
-    setColor(cr, hex(0xc57f00));
-    cairo_set_line_width(cr, s * 0.02);
-    cairo_stroke(cr);
+    stroke(cr, hex(0xc57f00), s * 0.02);
 }
 
 void gemIcon(Canvas& c, double x, double y, double s) {

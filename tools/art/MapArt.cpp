@@ -208,9 +208,7 @@ void mapImage(Canvas& c, const CatalogueEntry& e) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     roadPath(cr, pts);
-    setColor(cr, Rgb{0, 0, 0}, 0.18);
-    cairo_set_line_width(cr, 34);
-    cairo_stroke_preserve(cr);
+    strokePreserve(cr, Rgb{0, 0, 0}, 34, 0.18);
     for (const auto& [width, shade] : {std::pair{28.0, 0.3}, std::pair{22.0, 0.0}}) {
         cairo_pattern_t* colour = edgeFade(h, ROAD_SEAM_BAND, darker(seamRoad(map), shade),
                                            darker(road, shade), 1, darker(roadBelow, shade), 1);
@@ -224,9 +222,7 @@ void mapImage(Canvas& c, const CatalogueEntry& e) {
     cairo_clip(cr);
     const double dash[] = {6, 14};
     cairo_set_dash(cr, dash, 2, 0);
-    setColor(cr, Rgb{1, 1, 1}, 0.7);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    stroke(cr, Rgb{1, 1, 1}, 5, 0.7);
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_restore(cr);
     cairo_new_path(cr);
@@ -386,14 +382,10 @@ void portrait(Canvas& c, const CatalogueEntry& e) {
         cairo_fill(cr);
     }
     cairo_arc(cr, cx, cy + s * 0.06, s * 0.08, 0.15 * M_PI, 0.85 * M_PI);
-    setColor(cr, hex(0x8a2a2a));
-    cairo_set_line_width(cr, s * 0.025);
-    cairo_stroke(cr);
+    stroke(cr, hex(0x8a2a2a), s * 0.025);
     cairo_restore(cr);
     cairo_arc(cr, cx, cy, s * 0.47, 0, 2 * M_PI);
-    setColor(cr, Rgb{1, 1, 1});
-    cairo_set_line_width(cr, s * 0.04);
-    cairo_stroke(cr);
+    stroke(cr, Rgb{1, 1, 1}, s * 0.04);
 }
 
 // portrait_frame [me]: the ring behind a portrait; the player's own is gold.

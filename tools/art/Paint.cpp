@@ -25,6 +25,18 @@ void setColor(cairo_t* cr, Rgb c, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
+void stroke(cairo_t* cr, Rgb c, double width, double alpha) {
+    setColor(cr, c, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void strokePreserve(cairo_t* cr, Rgb c, double width, double alpha) {
+    setColor(cr, c, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke_preserve(cr);
+}
+
 Canvas::Canvas(int width, int height)
     : m_width(width), m_height(height),
       m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
@@ -227,9 +239,7 @@ void litShape(Canvas& c, const PathFn& path, Rgb base, const LitStyle& style) {
     if (style.outline > 0) {
         cairo_save(cr);
         cairo_clip_preserve(cr);
-        setColor(cr, lighter(base, 0.25), 0.55);
-        cairo_set_line_width(cr, style.outline * 2.6);
-        cairo_stroke_preserve(cr);
+        strokePreserve(cr, lighter(base, 0.25), style.outline * 2.6, 0.55);
         cairo_restore(cr);
         setColor(cr, darker(base, 0.6), 0.95);
         cairo_set_line_width(cr, style.outline);
@@ -333,16 +343,12 @@ void panel(Canvas& c, double x, double y, double w, double h, double radius, Rgb
         cr, cairo_pattern_create_linear(0, y, 0, y + h),
         {stopAt(0, lighter(base, 0.3)), stopAt(0.5, base), stopAt(1, darker(base, 0.18))},
         cairo_fill_preserve);
-    setColor(cr, darker(base, 0.55));
-    cairo_set_line_width(cr, outline);
-    cairo_stroke(cr);
+    stroke(cr, darker(base, 0.55), outline);
     // Inner bevel line and a gloss band on the upper half.
     const double inset = outline * 1.2 + 1;
     roundedRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset,
                 std::max(0.0, radius - inset));
-    setColor(cr, Rgb{1, 1, 1}, 0.35);
-    cairo_set_line_width(cr, std::max(1.0, outline * 0.6));
-    cairo_stroke(cr);
+    stroke(cr, Rgb{1, 1, 1}, std::max(1.0, outline * 0.6), 0.35);
     cairo_save(cr);
     roundedRect(cr, x + inset, y + inset, w - 2 * inset, h * 0.45, std::max(0.0, radius - inset));
     drawWithGradient(cr, cairo_pattern_create_linear(0, y, 0, y + h * 0.45),

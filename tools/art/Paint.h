@@ -21,6 +21,9 @@ Rgb lighter(Rgb c, double t); // towards white
 Rgb darker(Rgb c, double t);  // towards black
 
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
+// Strokes the current path in colour c with a line of `width`; strokePreserve keeps the path.
+void stroke(cairo_t* cr, Rgb c, double width, double alpha = 1.0);
+void strokePreserve(cairo_t* cr, Rgb c, double width, double alpha = 1.0);
 
 // A drawing target: an ARGB image surface with its cairo context.
 class Canvas {

@@ -65,12 +65,8 @@ void roundButton(Canvas& c, const CatalogueEntry& e) {
         cairo_move_to(cr, c.cx() - s * 0.25, c.cy() - s * 0.25 + dy);
         cairo_line_to(cr, c.cx() + s * 0.25, c.cy() + s * 0.25 + dy);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColor(cr, hex(0xffffff));
-        cairo_set_line_width(cr, s * 0.12);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hex(0xe8263a));
-        cairo_set_line_width(cr, s * 0.07);
-        cairo_stroke(cr);
+        strokePreserve(cr, hex(0xffffff), s * 0.12);
+        stroke(cr, hex(0xe8263a), s * 0.07);
     }
 }
 
@@ -90,9 +86,7 @@ void innerPanel(Canvas& c, const CatalogueEntry&) {
     drawWithGradient(cr, cairo_pattern_create_linear(0, 0, 0, h),
                      {{0, 0.87, 0.8, 0.68}, {0.15, 0.95, 0.9, 0.8}, {1, 0.97, 0.93, 0.85}},
                      cairo_fill_preserve);
-    setColor(cr, hex(0xb89a70));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    stroke(cr, hex(0xb89a70), 2);
 }
 
 // bar bg|fill: the score and progress bar track and its fill.
@@ -105,9 +99,7 @@ void bar(Canvas& c, const CatalogueEntry& e) {
         roundedRect(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
         setColor(cr, hex(0x2a2350), 0.85);
         cairo_fill_preserve(cr);
-        setColor(cr, hex(0x9a8ce0));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        stroke(cr, hex(0x9a8ce0), 2);
     }
 }
 
@@ -138,9 +130,7 @@ void strip(Canvas& c, const CatalogueEntry& e) {
     drawWithGradient(cr, cairo_pattern_create_linear(0, 0, 0, h),
                      {{0, 0.27, 0.2, 0.55, 0.92}, {1, 0.16, 0.11, 0.38, 0.92}},
                      cairo_fill_preserve);
-    setColor(cr, hex(0xb9a6ff));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    stroke(cr, hex(0xb9a6ff), 3);
 }
 
 // counter_bg: rounded badge behind the moves counter and similar numbers.
@@ -166,9 +156,7 @@ void toolSlot(Canvas& c, const CatalogueEntry& e) {
     cairo_fill(cr);
     if (arg(e, 1) == "selected") {
         cairo_arc(cr, c.cx(), c.cy(), s * 0.46, 0, 2 * M_PI);
-        setColor(cr, hex(0xfff06b));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
+        stroke(cr, hex(0xfff06b), 4);
         drawIcon(c, "check", c.width() * 0.78, c.height() * 0.78, s * 0.34);
     }
 }
