@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,7 +24,7 @@ const std::vector<std::string>& shippedKeys() {
         document.Parse(text.c_str(), text.size());
         if (document.IsObject() && document.HasMember("Resources") &&
             document["Resources"].IsObject()) {
-            for (const auto& member : document["Resources"].GetObject()) {
+            for (const auto& member : std::as_const(document)["Resources"].GetObject()) {
                 out.emplace_back(member.name.GetString());
             }
         }

@@ -5,7 +5,9 @@
 namespace TQPayment {
 
 Backend::Backend(Manager* manager) : m_manager(manager) {}
-Backend::~Backend() = default;
+Backend::~Backend() {
+    (void)m_manager; // kept as the real back end keeps it, never called here
+}
 void Backend::initialize(const std::string&, const std::string&) {}
 bool Backend::isInitialized() const {
     return false;
