@@ -21,6 +21,7 @@
 #include "game/progress/DataManager.h"
 #include "game/progress/EnergyManager.h"
 #include "game/progress/LevelManager.h"
+#include "tests/support/RunningLayer.h"
 
 #include <map>
 
@@ -87,16 +88,7 @@ CoinBuyScene* ShopFixture::openShop(int page) {
 }
 
 CoinBuyScene* ShopFixture::runningShop() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!running) {
-        return nullptr;
-    }
-    for (engine::Node* child : running->getChildren()) {
-        if (auto* shop = dynamic_cast<CoinBuyScene*>(child)) {
-            return shop;
-        }
-    }
-    return nullptr;
+    return testing_support::runningLayer<CoinBuyScene>();
 }
 
 void ShopFixture::tapRow(CoinBuyScene* shop, int row) {
