@@ -144,6 +144,10 @@ TEST_F(BuyWindowsTest, ToolWindowShowsTheToolItsTextAndPrice) {
     }
     EXPECT_EQ(textOf(window, "DesText"),
               TQLangManager::getInstance()->getLocalString("tool_des_4"));
+    // Written on the window's cream card: it needs a dark colour (white read pale).
+    auto* description = UIUtils::seekNodeByName<engine::ui::Text>(window, "DesText");
+    const engine::Color4B& colour = description->getTextColor();
+    EXPECT_LT(colour.r + colour.g + colour.b, 3 * 160);
     auto* buy = dynamic_cast<engine::ui::Button*>(part(window, "BuyButton"));
     EXPECT_EQ(buy->getTitleText(), "   400");
     EXPECT_EQ(ToolBuy::create(6), nullptr);
