@@ -36,8 +36,11 @@ void GameUI::decorateToolMask(int tool) {
         sprite->setPosition(metrics->boardAreaCenter.x, metrics->screenHeight - 180);
         m_toolMask->addChild(sprite);
     }
-    engine::ui::Button* cancel = engine::ui::Button::create(
-        "Resource/Image/GameEndBuy/btn_skip.png", "Resource/Image/GameEndBuy/btn_skip.png");
+    // Its own picture: the guide's skip picture reads "Skip", which does not say that the
+    // tool goes back.
+    engine::ui::Button* cancel =
+        engine::ui::Button::create("Resource/Image/GameEndBuy/btn_tool_cancel.png",
+                                   "Resource/Image/GameEndBuy/btn_tool_cancel.png");
     if (cancel) {
         cancel->setName("ToolCancelButton");
         cancel->setAnchorPoint({1, 1});
