@@ -170,7 +170,7 @@ private:
     std::vector<int> m_indices;
 
     SoftCanvas m_canvas;
-    SDL_Texture* m_frameTexture = nullptr; // streaming, ARGB8888, the output's size
+    SDL_Texture* m_frameTexture = nullptr; // streaming, the output's size (see softBeginFrame)
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     const void* m_softBatch = nullptr; // texture of the open polygon batch; null = none

@@ -21,8 +21,14 @@ void SdlRenderer::softBeginFrame(const Color4B& clearColor) {
         if (m_frameTexture) {
             SDL_DestroyTexture(m_frameTexture);
         }
-        m_frameTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, w, h);
+        // A window in XRGB8888 (the usual X11 one) takes the frame as a plain copy when the
+        // texture has its format: the layout is ours, its top byte is not read.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_Window* window = SDL_RenderGetWindow(m_renderer);
+        if (window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {
+            format = SDL_PIXELFORMAT_RGB888;
+        }
+        m_frameTexture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!m_frameTexture) {
             log("cannot make the frame texture: %s", SDL_GetError());
             return;
