@@ -29,18 +29,17 @@ constexpr Bits kNotFirstColumn = columnsBut(0);
 constexpr Bits kNotLastColumn = columnsBut(BOARD_COLS - 1);
 
 // The cells where checkGemMove may do something: a resting piece (not moving, not a bee's
-// target, its cell not holding) on a door entrance or with an empty cell straight below or
-// diagonally below it. On every other cell it returns before it changes anything, since a step
-// always goes into an empty cell.
+// target, its cell not holding) on a door entrance or with a free cell (empty and not busy)
+// straight below or diagonally below it. On every other cell it returns before it changes
+// anything, since a step always goes into a free cell.
 Bits stepCandidates(const GameBase& base) {
     const moves::MoveFinder& finder = base.moveFinder();
     const board::BoardMasks& masks = base.masks();
     const Bits occupied = finder.occupied();
-    const Bits empty = ~occupied & kAllCells;
-    const Bits emptyBelow = (empty >> BOARD_COLS) |
-                            ((empty >> (BOARD_COLS - 1)) & kNotFirstColumn) |
-                            ((empty >> (BOARD_COLS + 1)) & kNotLastColumn);
-    return occupied & (finder.doorEntrances() | emptyBelow) &
+    const Bits free = ~occupied & ~masks.busy & kAllCells;
+    const Bits freeBelow = (free >> BOARD_COLS) | ((free >> (BOARD_COLS - 1)) & kNotFirstColumn) |
+                           ((free >> (BOARD_COLS + 1)) & kNotLastColumn);
+    return occupied & (finder.doorEntrances() | freeBelow) &
            ~(masks.moving | masks.beeTarget | masks.holding);
 }
 
@@ -62,9 +61,11 @@ void GameLogic::updateGemsMove() {
             }
             const Bits occupied = base.moveFinder().occupied();
             const Bits moving = base.masks().moving;
+            const Bits busy = base.masks().busy;
             checkGemMove(cell);
             // A step empties a cell the pieces above may follow into in this same scan.
-            if (base.moveFinder().occupied() != occupied || base.masks().moving != moving) {
+            if (base.moveFinder().occupied() != occupied || base.masks().moving != moving ||
+                base.masks().busy != busy) {
                 candidates = stepCandidates(base);
             }
         }

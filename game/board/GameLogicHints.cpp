@@ -73,8 +73,9 @@ void GameLogic::updateGuide() {
     if (m_state == STATE_ENDED || m_guideActive) {
         return;
     }
-    if (m_guideIndex + 1 < DataManager::getInstance()->getHelpCountByStage(-1) &&
-        isInCustomTime()) {
+    // The idle test first: it reads a few words, the step count walks the step table.
+    if (isInCustomTime() &&
+        m_guideIndex + 1 < DataManager::getInstance()->getHelpCountByStage(-1)) {
         nextGuide();
     }
 }
