@@ -12,19 +12,11 @@
 #include "game/progress/EnergyManager.h"
 #include "game/progress/ShopCatalogue.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 const engine::Color4B kOutline(21, 117, 6, 255);
-
-// "%d" above 9, else "0%d".
-std::string twoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, value > 9 ? "%d" : "0%d", value);
-    return text;
-}
 
 } // namespace
 
@@ -79,9 +71,8 @@ void EnergyBuy::updatePower(float dt) {
     const std::int32_t intoInterval = energy->checkPowerRecovery();
     const std::int32_t missing = energy->getMaxPower() - energy->getPower();
     if (missing > 0) {
-        const int left = EnergyManager::kRecoveryInterval - intoInterval;
         if (heartText) {
-            heartText->setString("+1 in " + twoDigits(left / 60) + ":" + twoDigits(left % 60));
+            heartText->setString("+1 in " + EnergyManager::countdownText(intoInterval));
         }
         setShown("CloseBigButton", false);
         const bool refill = missing >= 2;

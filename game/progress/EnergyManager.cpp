@@ -3,6 +3,9 @@
 #include "engine/base/Singletons.h"
 #include "engine/platform/Clock.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 std::int32_t nowSeconds() {
@@ -54,6 +57,14 @@ std::int32_t EnergyManager::checkPowerRecovery(const std::function<void()>& onCr
         }
     }
     return static_cast<std::int32_t>(elapsed - points * kRecoveryInterval);
+}
+
+std::string EnergyManager::countdownText(std::int32_t secondsRun) {
+    const std::int32_t left = std::clamp(kRecoveryInterval - secondsRun, 0, kRecoveryInterval);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(left / 60),
+                  static_cast<int>(left % 60));
+    return text;
 }
 
 bool EnergyManager::costPower(std::int32_t amount) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // Energy ("power"): one point starts a level; one point comes back every 540 seconds of
 // device time up to the maximum. Energy above the maximum is never kept.
@@ -31,6 +32,11 @@ public:
             target ? std::function<void()>([target, method] { (target->*method)(); })
                    : std::function<void()>());
     }
+
+    // What is left of the current interval as "mm:ss", from the seconds already run in it (as
+    // checkPowerRecovery returns them). A clock set back gives a negative run: the count-down
+    // never shows more than a whole interval or less than nothing.
+    static std::string countdownText(std::int32_t secondsRun);
 
     // Spends `amount` points when there are enough; does not save.
     bool costPower(std::int32_t amount);

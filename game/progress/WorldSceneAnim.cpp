@@ -15,7 +15,6 @@
 #include "game/progress/WorldScene.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -24,12 +23,6 @@ constexpr float kPanelSettleTime = 0.3f;
 constexpr float kSwitchTime = 0.3f;
 constexpr float kSwitchWait = 0.4f;
 constexpr float kClosedPanelScaleY = 0.05f;
-
-std::string twoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, value > 9 ? "%d" : "0%d", value);
-    return text;
-}
 
 } // namespace
 
@@ -86,11 +79,7 @@ void WorldScene::packSettingButtons() {
 }
 
 std::string WorldScene::recoveryText(int secondsRun) {
-    // A clock set back gives a negative run; the count-down never shows more than a whole
-    // interval or less than nothing.
-    const int left = std::clamp(EnergyManager::kRecoveryInterval - secondsRun, 0,
-                                EnergyManager::kRecoveryInterval);
-    return twoDigits(left / 60) + ":" + twoDigits(left % 60);
+    return EnergyManager::countdownText(secondsRun);
 }
 
 void WorldScene::updatePowerAndCoin(float) {

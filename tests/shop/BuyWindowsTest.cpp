@@ -96,6 +96,20 @@ TEST_F(BuyWindowsTest, EnergyCountDownRunsAndTheRefillPriceFollowsARecoveredPoin
     EXPECT_EQ(textOf(window, "CostText_1"), "240");
 }
 
+TEST_F(BuyWindowsTest, EnergyCountDownNeverShowsMoreThanAnIntervalWhenTheClockIsSetBack) {
+    for (int back : {30, 86400}) {
+        SCOPED_TRACE(back);
+        setWallet(0, 0, 3);
+        m_clock->advance(-back);
+        EnergyBuy* window = EnergyBuy::create();
+        open(window);
+        EXPECT_EQ(textOf(window, "HeartText"), "+1 in 09:00");
+        window->closeWindow();
+        stepSeconds(1);
+        m_clock->advance(back);
+    }
+}
+
 TEST_F(BuyWindowsTest, EnergyBoughtWithGemsStaysOpenAndSurvivesARestart) {
     setWallet(0, 400, 3);
     EnergyBuy* window = EnergyBuy::create();
