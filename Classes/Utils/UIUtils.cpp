@@ -1,5 +1,7 @@
 #include "Classes/Utils/UIUtils.h"
 
+#include <algorithm>
+
 #include "Classes/TQLangManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -32,6 +34,16 @@ void UIUtils::styleText(engine::ui::Text* text, const engine::Color4B& color,
     text->setTextColor(color);
     text->enableOutline(outline, outlineSize);
     text->setLetterSpacing(spacing);
+}
+
+void UIUtils::outlineText(engine::ui::Text* text, const engine::Color4B& colour, int width,
+                          float spacing) {
+    if (!text) {
+        return;
+    }
+    text->enableOutline(colour, width);
+    text->setLetterSpacing(text->getLetterSpacing() + static_cast<float>(std::max(width, 0)) +
+                           spacing * text->getFontSize() / OUTLINED_SPACING_FONT_SIZE);
 }
 
 Node* UIUtils::seekNodeByName(Node* root, const std::string& name) {

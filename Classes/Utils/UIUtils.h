@@ -32,9 +32,19 @@ public:
     // or null (nothing bound) when there is none.
     static engine::ui::Button* bindButton(engine::Node* root, const std::string& name,
                                           std::function<void(engine::Ref* sender)> onClick);
-    // Colour, outline and letter spacing of a text; a null text is left alone.
+    // Colour, outline and letter spacing of a text (the spacing taken whole: for large
+    // texts, whose outlines leave their letters apart); a null text is left alone.
     static void styleText(engine::ui::Text* text, const engine::Color4B& color,
                           const engine::Color4B& outline, int outlineSize, float spacing);
+    // An outline of `width` in `colour`, and the letters set `spacing` closer (negative) or
+    // apart than outlined letters stand. Our glyphs do not widen with their outline, so the
+    // outlines of neighbouring letters meet in the gaps and, with the spacing taken whole,
+    // fill the space between small words: the outline's width is given back to the spacing
+    // once and `spacing` is scaled to the font size (whole at OUTLINED_SPACING_FONT_SIZE).
+    // Added to the spacing the text has; set the font size first. A null text is left alone.
+    static void outlineText(engine::ui::Text* text, const engine::Color4B& colour, int width,
+                            float spacing);
+    static constexpr float OUTLINED_SPACING_FONT_SIZE = 96;
 
     // Text and font of `key` from the language table; a missing key (or a null widget) leaves
     // the widget as it is.

@@ -46,13 +46,11 @@ bool GameEndBuy::init(void*) {
     // Step 2.
     if (auto* gems = UIUtils::seekNodeByName<engine::ui::Text>(panel, "GemText")) {
         gems->setString(std::to_string(CoinManager::getInstance()->getCurrentGem()));
-        gems->enableOutline(Color4B(150, 20, 20, 255), 1);
-        gems->setLetterSpacing(-3);
+        UIUtils::outlineText(gems, Color4B(150, 20, 20, 255), 1, -3);
     }
     if (auto* cost = UIUtils::seekNodeByName<engine::ui::Text>(panel, "CostText")) {
         cost->setString(std::to_string(PRICE));
-        cost->enableOutline(Color4B(21, 117, 6, 255), 2);
-        cost->setLetterSpacing(-3);
+        UIUtils::outlineText(cost, Color4B(21, 117, 6, 255), 2, -3);
     }
     // Step 3: moves or time.
     const bool timed = window_parts::isTimedLevel();

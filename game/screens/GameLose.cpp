@@ -23,10 +23,7 @@ namespace {
 
 // The HUD's outlined counter style.
 void outlined(engine::ui::Text* text) {
-    if (text) {
-        text->enableOutline(Color4B::WHITE, 2);
-        text->setLetterSpacing(-4);
-    }
+    UIUtils::outlineText(text, Color4B::WHITE, 2, -4);
 }
 
 } // namespace

@@ -143,16 +143,14 @@ bool GameStartShow::buildBooster(engine::Node* panel, int position, int stage) {
     auto* cost = engine::ui::Text::create(std::to_string(price), "fonts/MergePro-Bold.ttf", 25);
     cost->setName("CostText");
     cost->setPosition(16, -95);
-    cost->enableOutline(Color4B(118, 132, 4, 255), 2);
-    cost->setLetterSpacing(-3);
+    UIUtils::outlineText(cost, Color4B(118, 132, 4, 255), 2, -3);
     node->addChild(cost, 2);
     // Step 3.
     char text[32];
     std::snprintf(text, sizeof text, "Lv. %d", TOOL_UNLOCK_STAGES[tool]);
     if (auto* unlock = UIUtils::seekNodeByName<engine::ui::Text>(node, "UnlockText")) {
         unlock->setString(text);
-        unlock->enableOutline(Color4B(21, 117, 6, 255), 2);
-        unlock->setLetterSpacing(-3);
+        UIUtils::outlineText(unlock, Color4B(21, 117, 6, 255), 2, -3);
     }
     for (const char* hidden : {"SelectedSprite", "DisableSprite", "LockSprite", "UnlockText",
                                "NumBgSprite", "NumText"}) {

@@ -36,22 +36,13 @@ void setText(engine::ui::Text* text, const std::string& value) {
     }
 }
 
-// Our glyphs do not widen with their outline: the outlines of neighbouring letters meet in
-// the gap between them, and with the written spacing taken whole a small text's outlines
-// filled the space between its words ("Target score" read as one word). So the outline's
-// width is given back to the spacing once, and the written spacing closes the letters up in
-// proportion to the font size (whole at this size).
-constexpr float SPACING_FONT_SIZE = 96;
-
 // The HUD's outlined text: the colour the layout gave the text stays its text colour, the
 // node's own tint turns white, a white outline of `width` is added and the outlined letters
-// move `spacing` (scaled to the font size) closer (negative) or apart.
+// move `spacing` closer (negative) or apart (UIUtils::outlineText).
 engine::ui::Text* outlined(engine::ui::Text* text, int width, float spacing) {
     if (text) {
         text->setColor(engine::Color3B::WHITE);
-        text->enableOutline(engine::Color4B::WHITE, width);
-        text->setLetterSpacing(text->getLetterSpacing() + static_cast<float>(width) +
-                               spacing * text->getFontSize() / SPACING_FONT_SIZE);
+        UIUtils::outlineText(text, engine::Color4B::WHITE, width, spacing);
     }
     return text;
 }

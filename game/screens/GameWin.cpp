@@ -186,10 +186,7 @@ void GameWin::showTexts(int score) {
     window_parts::styleText(text("ScoreText"), Color4B(204, 39, 132, 255), Color4B::WHITE, 3, -5);
     window_parts::styleText(text("RewardText"), Color4B(234, 78, 50, 255), Color4B::WHITE, 3, -5);
     for (const char* name : {"CoinRewardText", "EnergyRewardText"}) {
-        if (auto* reward = text(name)) {
-            reward->enableOutline(rewardOutline, 3);
-            reward->setLetterSpacing(-5);
-        }
+        UIUtils::outlineText(text(name), rewardOutline, 3, -5);
     }
 }
 

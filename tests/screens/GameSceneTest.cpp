@@ -15,7 +15,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/app/AutoSceneSize.h"
@@ -31,6 +30,7 @@
 #include "game/screens/GameUI.h"
 #include "game/screens/NormalTips.h"
 #include "tests/screens/GameSceneFixture.h"
+#include "tests/screens/TextGaps.h"
 
 #include <algorithm>
 #include <memory>
@@ -440,7 +440,6 @@ TEST_F(GameSceneTest, TheTopPanelTextsAreOutlinedWhiteAndSetCloserWithTheirWords
     const std::vector<std::tuple<const char*, int, float>> styles{
         {"LevelTitleText", 3, -5}, {"LevelNumText", 3, -5}, {"MoveTitleText", 2, -4},
         {"MoveNumText", 4, -4},    {"GemText", 2, -4},      {"TargetText", 2, -4}};
-    engine::ui::FontLibrary* fonts = engine::ui::FontLibrary::getInstance();
     for (const auto& [name, width, written] : styles) {
         SCOPED_TRACE(name);
         auto* text = UIUtils::seekNodeByName<engine::ui::Text>(top, name);
@@ -454,11 +453,7 @@ TEST_F(GameSceneTest, TheTopPanelTextsAreOutlinedWhiteAndSetCloserWithTheirWords
         EXPECT_GT(text->getLetterSpacing(), written);
         // Between two words the outlines of the letters either side leave a third of a space
         // open ("Target score" read as one word when they met).
-        const auto line = [&](const char* sample) {
-            return fonts->lineWidth(text->getFontPath(), text->getFontSize(), sample,
-                                    text->getLetterSpacing());
-        };
-        EXPECT_GE(line("e s") - line("es") - outlines, line(" ") / 3)
-            << "spacing " << text->getLetterSpacing();
+        const WordGap gap = wordGap(*text);
+        EXPECT_GE(gap.open, gap.space / 3) << "spacing " << text->getLetterSpacing();
     }
 }

@@ -12,6 +12,7 @@
 #include "game/screens/GameWin.h"
 #include "game/screens/Leaderboard.h"
 #include "game/screens/PlaySession.h"
+#include "tests/screens/TextGaps.h"
 #include "tests/screens/WindowFixture.h"
 
 #include <algorithm>
@@ -209,6 +210,17 @@ TEST_F(ResultWindowsTest, ShareSendsTheScoreAndLevelAndKeepsTheWindow) {
     EXPECT_EQ(content.at("description"), "I just cleared level 1!");
     EXPECT_EQ(content.at("type"), "2");
     EXPECT_TRUE(isShowing(window));
+}
+
+TEST_F(ResultWindowsTest, LoseKeepsTheWordsOfItsOutlinedTargetApart) {
+    loadLevel(12); // a score goal
+    GameLose* window = GameLose::create(1500);
+    open(window);
+    auto* target = dynamic_cast<engine::ui::Text*>(child(window, "TargetText"));
+    ASSERT_NE(target, nullptr);
+    ASSERT_GT(target->getOutlineSize(), 0);
+    const WordGap gap = wordGap(*target);
+    EXPECT_GE(gap.open, gap.space / 3) << "\"Target score\" read as one word";
 }
 
 TEST_F(ResultWindowsTest, LoseShowsTheGoalsAndRetriesAfterClosing) {
