@@ -140,6 +140,7 @@ std::string usage() {
            "  --shop               open the shop over the first screen\n"
            "  --store-answer WHAT  how the stand-in store answers a purchase: succeed (default),\n"
            "                       fail, cancel, or ask (a dialog of the store asks each time)\n"
+           "  --sound-log          log each sound effect and music change the game asks for\n"
            "  --help               show this text\n"
            "keys: Escape or Backspace = back; the mouse is the finger\n";
 }
@@ -206,6 +207,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             toggle(o.timing);
         } else if (flag == "--fast") {
             toggle(o.fast);
+        } else if (flag == "--sound-log") {
+            toggle(o.soundLog);
         } else if (flag == "--replay") {
             value("a replay file", o.replay);
         } else if (flag == "--record") {

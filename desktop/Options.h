@@ -30,6 +30,7 @@ struct Options {
     int dumpState = 0;             // --dump-state N: the level's state every N frames (0 = off)
     bool shop = false;             // --shop: open the shop over the first screen
     std::string storeAnswer;       // --store-answer: succeed, fail, cancel or ask
+    bool soundLog = false;         // --sound-log: a log line for each sound the game plays
     bool help = false;             // --help
 };
 

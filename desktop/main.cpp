@@ -163,10 +163,9 @@ int main(int argc, char** argv) {
     // Before start-up hands the services their keys, and before the sound probe holds the log.
     javaHost.finish();
 
-    // A screenshot needs no sound (and on a machine without a sound card, the probe is noisy).
-    if (options.screenshot.empty()) {
-        desktop::openSound();
-    }
+    // A screenshot needs no sound device (and on a machine without a sound card, the probe is
+    // noisy); the sounds asked for are still logged with --sound-log.
+    desktop::openSound({options.screenshot.empty(), options.soundLog});
 
     AppDelegate game;
     if (!options.showWindow.empty()) {

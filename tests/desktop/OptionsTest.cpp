@@ -13,7 +13,7 @@ TEST(Options, EveryFlagIsRead) {
     desktop::ParsedOptions parsed =
         parseOptions({"--data-dir", "saves", "--seed", "4294967295", "--level", "200", "--assets",
                       "res", "--screenshot", "out.png", "--frames", "5", "--window", "180x240",
-                      "--software", "--show-window", "continue"});
+                      "--software", "--show-window", "continue", "--sound-log"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const desktop::Options& o = parsed.options;
     EXPECT_EQ(o.dataDir, "saves");
@@ -27,6 +27,7 @@ TEST(Options, EveryFlagIsRead) {
     EXPECT_EQ(o.windowHeight, 240);
     EXPECT_TRUE(o.softwareRenderer);
     EXPECT_EQ(o.showWindow, "continue");
+    EXPECT_TRUE(o.soundLog);
     EXPECT_FALSE(o.offscreen);
     EXPECT_FALSE(o.help);
 
@@ -42,6 +43,7 @@ TEST(Options, EveryFlagIsRead) {
     EXPECT_EQ(shop.options.storeAnswer, "cancel");
     EXPECT_FALSE(none.options.shop);
     EXPECT_TRUE(none.options.storeAnswer.empty());
+    EXPECT_FALSE(none.options.soundLog);
 }
 
 TEST(Options, ValuesMayFollowAnEqualsSign) {
