@@ -89,10 +89,11 @@ void GameHelpMaskTips::keepClearOf(const engine::Rect& area, float bottom, float
     if (card.size.height <= 0 || !card.intersectsRect(area)) {
         return;
     }
-    const float below = area.getMinY() - gap - card.size.height;
-    const float above = area.getMaxY() + gap;
-    const bool fitsBelow = below >= bottom;
-    const bool fitsAbove = above + card.size.height <= top;
+    // As far from the area as the band allows: the rows farthest from the guide matter least.
+    const float below = bottom;
+    const float above = top - card.size.height;
+    const bool fitsBelow = below + card.size.height + gap <= area.getMinY();
+    const bool fitsAbove = above - gap >= area.getMaxY();
     if (!fitsBelow && !fitsAbove) {
         return;
     }

@@ -26,9 +26,9 @@ public:
     // leave it, in the window's coordinates; empty without a card.
     engine::Rect settledCard() const;
     // Moves the window up or down, before it opens, so that its card leaves `area` uncovered
-    // with `gap` to spare, staying between `bottom` and `top` (window coordinates). Of the two
-    // sides of the area the one nearer the layout's place is taken; a card that covers
-    // nothing, or fits on neither side, stays where it is.
+    // by at least `gap`: down onto `bottom` or up against `top` (window coordinates), the
+    // farthest it can go from the area on that side. Of the two sides the one nearer the
+    // layout's place is taken; a card that covers nothing, or fits on neither side, stays.
     void keepClearOf(const engine::Rect& area, float bottom, float top, float gap);
 
 private:

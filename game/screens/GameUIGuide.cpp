@@ -24,7 +24,7 @@
 namespace {
 
 constexpr const char* PANEL_NAMES[] = {"TopPanel", "BottomPanel", "LeftPanel", "RightPanel"};
-// Room kept between a moved tip window and the guide's cells.
+// Room kept between a moved tip window and the guide's cells or the tool bar.
 constexpr float TIP_GAP = 24;
 
 // The arrow's nudge for a move direction (1 up, 2 down, 3 left, 4 right).
@@ -211,7 +211,10 @@ void GameUI::keepTipClearOfGuide(GameHelpMaskTips* tip, const HELP_INFO* step) c
     const engine::Vec2 low = m_guideNode->convertToWorldSpace(area.origin);
     const engine::Vec2 high = m_guideNode->convertToWorldSpace({area.getMaxX(), area.getMaxY()});
     const AutoSceneSize* metrics = AutoSceneSize::getInstance();
-    tip->keepClearOf(engine::Rect(low, {high.x - low.x, high.y - low.y}), metrics->bannerHeight,
+    // Between the tool bar (with the Skip button) and the top panel.
+    tip->keepClearOf(engine::Rect(low, {high.x - low.x, high.y - low.y}),
+                     metrics->bannerHeight + metrics->bottomBarHeight +
+                         TIP_GAP * metrics->boardScale,
                      metrics->screenHeight - metrics->topBarHeight, TIP_GAP * metrics->boardScale);
 }
 

@@ -130,14 +130,18 @@ TEST_P(GuideTipPlaceTest, TheTipWindowLeavesTheHighlightAndTheMoveUncovered) {
         SCOPED_TRACE(cell);
         EXPECT_FALSE(inner(card).intersectsRect(cellRect(cell)));
     }
-    // Still on the screen, between the ad strip and the top panel.
+    // Clear of the Skip button and the tool bar, below the top panel.
     const AutoSceneSize* metrics = AutoSceneSize::getInstance();
-    EXPECT_GE(card.getMinY(), metrics->bannerHeight);
+    engine::Node* skip = hud->getHudLayer()->getChildByName("SkipButton");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_FALSE(inner(card).intersectsRect(skip->getBoundingBox()));
+    EXPECT_GE(card.getMinY(), metrics->bannerHeight + metrics->bottomBarHeight);
     EXPECT_LE(card.getMaxY(), metrics->screenHeight);
 }
 
-// Level 2's tip sat over the top of its highlight; levels 1 and 3 leave room above theirs.
-INSTANTIATE_TEST_SUITE_P(FirstSteps, GuideTipPlaceTest, testing::Values(1, 2, 3),
+// Level 2's and level 4's tips sat over the highlight or the piece to move; level 3's leaves
+// room above its own.
+INSTANTIATE_TEST_SUITE_P(FirstSteps, GuideTipPlaceTest, testing::Values(1, 2, 3, 4),
                          [](const testing::TestParamInfo<int>& testCase) {
                              return "Level" + std::to_string(testCase.param);
                          });
