@@ -35,9 +35,10 @@ protected:
     // Frame times are floats; a sum of them may land a hair below the exact duration.
     static constexpr double TIME_EPSILON = 1e-5;
 
+    // The tag first: it fills the space the reference count leaves before the pointers.
+    int m_tag = INVALID_TAG;
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
-    int m_tag = INVALID_TAG;
     bool m_done = false;
     bool m_repeatsForever = false;
 };
@@ -56,9 +57,9 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    float step(float dt) override {
-        return advance(dt, [this](float t) { update(t); });
-    }
+    // Each kind steps itself, most through `advance` with their own update (left abstract so
+    // that no call to a step is guessed to be a shared one).
+    float step(float dt) override = 0;
     float getElapsed() const { return static_cast<float>(m_elapsed); }
     // The interval action stepped last on this thread. The action manager keeps it beside the
     // action that stepped it, to ask for it from memory ahead of the next frame's step.

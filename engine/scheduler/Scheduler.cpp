@@ -370,13 +370,13 @@ void Scheduler::update(float frameDt) {
     // Targets added meanwhile go to the order's end with pending timers only, and a target's
     // running timers do not move until the frame ends.
     m_timerTargets.forEachInOrder([&](TimerTarget& timers) {
-        for (std::size_t i = 0; i < timers.timers.size(); ++i) {
-            TimerEntry& timer = timers.timers[i];
-            if (timer.removed || timer.paused) {
+        for (TimerEntry *timer = timers.timers.data(), *end = timer + timers.timers.size();
+             timer != end; ++timer) {
+            if (timer->removed || timer->paused) {
                 continue;
             }
-            runTimer(timer, dt);
-            if (timer.removed) {
+            runTimer(*timer, dt);
+            if (timer->removed) {
                 settle(timers);
             }
         }
