@@ -4,6 +4,7 @@
 
 #include "desktop/AdPlaceholder.h"
 #include "desktop/Display.h"
+#include "desktop/FrameSize.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/HostServices.h"
 #include "desktop/LevelStart.h"
@@ -20,7 +21,6 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/AutoSceneSize.h"
 
 #include <SDL.h>
 
@@ -142,11 +142,9 @@ int main(int argc, char** argv) {
     }
 
     engine::sdl::SdlApp app;
-    // The design width is fixed; its height follows the window (screen metrics).
-    app.setFrameSizeHandler([](const engine::Size& pixels) {
-        engine::Director::getInstance()->setFrameSize(pixels);
-        AutoSceneSize::getInstance()->setVirtualScreenWidth(engine::sdl::SdlApp::DESIGN_WIDTH);
-    });
+    // The game keeps the design size of the window's first size; the gallery follows each size.
+    app.setFrameSizeHandler(desktop::frameSizeHandler(
+        options.gallery ? desktop::DesignFollows::EverySize : desktop::DesignFollows::FirstSize));
     engine::sdl::SdlApp::WindowOptions window;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
