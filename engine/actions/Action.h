@@ -98,8 +98,9 @@ protected:
     virtual void execute() = 0;
 };
 
-// Repeats an interval action for ever; never done.
-class RepeatForever : public Action {
+// Repeats an interval action for ever; never done. Final: the action manager steps the inner
+// action itself and calls `restart` when it ends.
+class RepeatForever final : public Action {
 public:
     static RepeatForever* create(ActionInterval* action);
     bool init(ActionInterval* action);

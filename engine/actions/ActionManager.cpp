@@ -26,11 +26,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     ++m_running;
     ActionInterval* repeated =
         action->repeatsForever() ? static_cast<RepeatForever*>(action)->getInnerAction() : nullptr;
+    const Entry entry{action, repeated, repeated ? repeated : action, paused, false};
     if (m_updating) {
-        actions.pending.push_back(Entry{action, repeated, nullptr, paused, false});
+        actions.pending.push_back(entry);
         settle(actions);
     } else {
-        actions.actions.push_back(Entry{action, repeated, nullptr, paused, false});
+        actions.actions.push_back(entry);
     }
 }
 
@@ -162,6 +163,7 @@ void ActionManager::update(float dt) {
                     }
                 } else {
                     action->step(dt);
+                    entry->stepped = ActionInterval::lastStepped();
                     // The step may have removed this entry (a call-back stopping its own
                     // action).
                     if (!entry->removed && action->isDone()) {

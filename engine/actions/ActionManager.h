@@ -41,8 +41,9 @@ private:
         // A RepeatForever's inner action: the frame steps it directly, so the repeat itself
         // is read from memory only when the inner action ends.
         ActionInterval* repeated;
-        // The interval action its last step reached (a sequence's running child): asked for
-        // from memory ahead of the next step. A hint only, never read through.
+        // The interval action its last step reached (a sequence's running child; at first
+        // the action itself): asked for from memory ahead of the next step. A hint only,
+        // never read through.
         const Action* stepped;
         bool paused;
         bool removed;

@@ -122,6 +122,35 @@ TEST_F(ActionTimingTest, RepeatAndRepeatForever) {
     EXPECT_EQ(spinner->getNumberOfRunningActions(), 1u);
 }
 
+// A long frame restarts a repeat as often as it covers, the rest of the frame passing on each
+// time; a call-back stopping its own repeat ends it at once, in the middle of such a frame.
+TEST_F(ActionTimingTest, RepeatForeverRestartsWithinALongFrameUntilItsCallBackStopsIt) {
+    Node* node = addNode();
+    int calls = 0;
+    Action* repeat = nullptr;
+    auto ticking = [&](int stopAt) {
+        return RepeatForever::create(Sequence::create(CallFunc::create([&, stopAt] {
+                                                          if (++calls == stopAt) {
+                                                              node->stopAction(repeat);
+                                                          }
+                                                      }),
+                                                      DelayTime::create(0.1f)));
+    };
+    repeat = node->runAction(ticking(0));
+    step(1, 0.35f); // runs at 0, 0.1, 0.2 and 0.3
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    node->stopAllActions();
+
+    calls = 0;
+    repeat = node->runAction(ticking(2));
+    step(1, 0.35f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    step(1, 0.35f);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(ActionTimingTest, TagsFindAndStopActions) {
     Node* node = addNode();
     Action* jump = node->runAction(MoveBy::create(1, {0, 20}));
