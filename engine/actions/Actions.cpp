@@ -185,13 +185,20 @@ void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_start = target->getOpacity();
 }
-void FadeTo::update(float t) {
-    if (m_target) {
-        m_target->setOpacity(lerpByte(m_start, m_end, t));
+namespace {
+// Inlined by force into the fade's step, which the compiler left as a call.
+__attribute__((always_inline)) inline void fade(Node* target, std::uint8_t start, std::uint8_t end,
+                                                float t) {
+    if (target) {
+        target->setOpacity(lerpByte(start, end, t));
     }
 }
+} // namespace
+void FadeTo::update(float t) {
+    fade(m_target, m_start, m_end, t);
+}
 float FadeTo::step(float dt) {
-    return advance(dt, [this](float t) { FadeTo::update(t); });
+    return advance(dt, [this](float t) { fade(m_target, m_start, m_end, t); });
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -219,14 +226,21 @@ void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_start = target->getColor();
 }
-void TintTo::update(float t) {
-    if (m_target) {
-        m_target->setColor({lerpByte(m_start.r, m_end.r, t), lerpByte(m_start.g, m_end.g, t),
-                            lerpByte(m_start.b, m_end.b, t)});
+namespace {
+// Inlined by force into the tint's step, as the fade.
+__attribute__((always_inline)) inline void tint(Node* target, const Color3B& start,
+                                                const Color3B& end, float t) {
+    if (target) {
+        target->setColor({lerpByte(start.r, end.r, t), lerpByte(start.g, end.g, t),
+                          lerpByte(start.b, end.b, t)});
     }
 }
+} // namespace
+void TintTo::update(float t) {
+    tint(m_target, m_start, m_end, t);
+}
 float TintTo::step(float dt) {
-    return advance(dt, [this](float t) { TintTo::update(t); });
+    return advance(dt, [this](float t) { tint(m_target, m_start, m_end, t); });
 }
 
 DelayTime* DelayTime::create(float duration) {

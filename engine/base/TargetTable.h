@@ -78,7 +78,8 @@ public:
             Slot* slots = m_blocks[first / BLOCK]->slots;
             for (std::size_t i = 0; i < BLOCK && first + i < m_used; ++i) {
                 if (first + i + LOOK_AHEAD < m_used) {
-                    ahead(slotAt(first + i + LOOK_AHEAD).value);
+                    ahead(i + LOOK_AHEAD < BLOCK ? slots[i + LOOK_AHEAD].value
+                                                 : slotAt(first + i + LOOK_AHEAD).value);
                 }
                 if (slots[i].live) {
                     fn(slots[i].value);
