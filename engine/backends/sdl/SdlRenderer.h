@@ -44,10 +44,10 @@ public:
 
     // The compositor draws an upright picture scaled to a steady size from a copy resampled at
     // that size. Copies not drawn for COPY_KEEP_FRAMES frames are dropped; all of them together
-    // hold at most MAX_COPY_PIXELS pixels (32 MB), beyond which pictures are filtered as they
+    // hold at most MAX_COPY_PIXELS pixels (16 MB), beyond which pictures are filtered as they
     // are drawn.
     static constexpr std::uint64_t COPY_KEEP_FRAMES = 60;
-    static constexpr std::size_t MAX_COPY_PIXELS = std::size_t{8} << 20;
+    static constexpr std::size_t MAX_COPY_PIXELS = std::size_t{4} << 20;
     // The pixels in those copies now (texts' copies are the text cache's).
     std::size_t copyPixels() const { return m_copyPixels; }
 

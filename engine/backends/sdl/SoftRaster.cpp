@@ -6,7 +6,46 @@
 #include <cmath>
 #include <cstring>
 
+// Under the address sanitizer every buffer stays on its heap, where it is checked.
+#if defined(__SANITIZE_ADDRESS__)
+#define M3_CHECKED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define M3_CHECKED_HEAP 1
+#endif
+#endif
+#if defined(__unix__) && !defined(M3_CHECKED_HEAP)
+#include <sys/mman.h>
+#define M3_PAGED_PIXELS 1
+#endif
+
+#include <new>
+
 namespace engine::sdl {
+
+void* allocatePixels(std::size_t bytes) {
+#if defined(M3_PAGED_PIXELS)
+    if (bytes >= PAGED_BYTES) {
+        void* pages =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        return pages;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void freePixels(void* pixels, std::size_t bytes) {
+#if defined(M3_PAGED_PIXELS)
+    if (bytes >= PAGED_BYTES) {
+        munmap(pixels, bytes);
+        return;
+    }
+#endif
+    ::operator delete(pixels);
+}
 
 using kernels::blendRow;
 using kernels::fillRow;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,11 +14,28 @@ namespace engine::sdl {
 // handed to SDL once. Pixels are premultiplied ARGB (alpha in the top byte), the layout of
 // SDL_PIXELFORMAT_ARGB8888.
 
+// Pixel buffers of a page or more get pages of their own, handed back to the system when
+// freed: pictures, texts and copies made and dropped as scenes and sizes change would otherwise
+// leave holes in the heap that the process's resident memory keeps.
+void* allocatePixels(std::size_t bytes);
+void freePixels(void* pixels, std::size_t bytes);
+constexpr std::size_t PAGED_BYTES = 4096;
+
+template <class T> struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U> PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { freePixels(p, n * sizeof(T)); }
+    template <class U> bool operator==(const PixelAllocator<U>&) const { return true; }
+};
+using PixelVector = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+
 // A picture in premultiplied ARGB, rows packed.
 struct SoftImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    PixelVector pixels;
     bool opaque = false; // every alpha is 255: copied without blending
 };
 

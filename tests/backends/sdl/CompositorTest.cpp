@@ -87,8 +87,8 @@ TEST(CompositorTest, ImagesFromDecoderBytesMatchTheirArgbForm) {
                                 250, 251, 252, 0, 128, 255, 0xEE, 0xEE};
     SoftImage opaque = engine::sdl::premultipliedImageFromBytes(rgb, 2, 2, 8, 3);
     EXPECT_EQ(opaque.pixels,
-              (std::vector<std::uint32_t>{argb(255, 1, 2, 3), argb(255, 4, 5, 6),
-                                          argb(255, 250, 251, 252), argb(255, 0, 128, 255)}));
+              (engine::sdl::PixelVector{argb(255, 1, 2, 3), argb(255, 4, 5, 6),
+                                        argb(255, 250, 251, 252), argb(255, 0, 128, 255)}));
     EXPECT_TRUE(opaque.opaque);
 }
 
