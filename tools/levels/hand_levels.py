@@ -21,9 +21,12 @@ def hand_levels():
     L = {}
     full = parse_grid(FULL)
     # 1: learn to match. Four colours, a small score. Tutorial: 36 right makes a line down
-    # column 1 (28, 37, 46); then 55 down makes four across (63..66), below that line.
+    # column 1 (28, 37, 46); then 55 down makes four across (63..66), below that line. The
+    # pieces that fall down column 1 after the first line (10, 19) and those around it (27, 37,
+    # 45, 47) are given too, so that no line they make can reach 55 and take it away.
     L[1] = level(4, moves=20, stars=(800, 1600, 2600), goals={W_SCORE: 800}, blocks=full,
-                 gems=gems_with({36: 1, 28: 1, 46: 1, 55: 2, 63: 2, 65: 2, 66: 2}))
+                 gems=gems_with({36: 1, 28: 1, 46: 1, 55: 2, 63: 2, 65: 2, 66: 2,
+                                 10: 4, 19: 3, 27: 2, 37: 3, 45: 4, 47: 4}))
     # 2: collect two colours. Tutorial: 28 right makes an L (29, 30, 31 and 29, 38, 47) whose
     # area gem falls onto 47; moved down onto 56 it lines up with 57 and 58.
     L[2] = level(4, moves=20, stars=(1000, 2200, 3400), goals={0: 15, 1: 15}, blocks=full,
@@ -59,10 +62,14 @@ G G G G G G G G G
 . . . . . . . . .
 """))
     # 5: a wall of one-layer stones with a gate in the middle, and its last stone at the
-    # bottom. Tutorial: 13 down lines up 22, 23, 24 on top of the stones 32 and 33; the next
-    # step moves a piece down through the gate, beside the stone 30.
+    # bottom. Tutorial: 13 down lines up 22, 23, 24 on top of the stones 32 and 33; the piece
+    # it swapped with (22's) falls back onto 22, and the next step moves it down through the
+    # gate, beside the stone 30, where it lines up with 40 and 49. 12, 21 and 31 keep that
+    # piece out of any other line on its way; 14 and 15 fall into the broken stones' cells and
+    # 41, 42 lie under them, so nothing they line up reaches the gate.
     L[5] = level(5, moves=25, stars=(2000, 4000, 6000), goals={W_STONE: 9},
-                 gems=gems_with({13: 1, 23: 1, 24: 1}), blocks=parse_grid("""
+                 gems=gems_with({13: 1, 23: 1, 24: 1, 22: 2, 40: 2, 49: 2, 12: 3, 21: 4, 31: 3,
+                                 14: 4, 15: 5, 41: 3, 42: 1}), blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
 . . . . . . . . .
