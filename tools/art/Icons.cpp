@@ -191,7 +191,8 @@ void boost(Canvas& c, double x, double y, double s) {
     litShape(
         c, [&](cairo_t* p) { cairo_arc(p, x, y, s * 0.42, 0, 2 * M_PI); }, hex(0xff7a1c),
         soft(s * 0.04));
-    outlinedText(c.cr(), "x2", x, y, s * 0.42, hex(0xffffff), hex(0x8a3600), s * 0.035, 0.2);
+    // The score booster counts every point 1.2 times.
+    outlinedText(c.cr(), "x1.2", x, y, s * 0.3, hex(0xffffff), hex(0x8a3600), s * 0.03, 0.2);
 }
 
 void music(Canvas& c, double x, double y, double s) {
