@@ -336,6 +336,11 @@ void GameStartShow::showHelpMask(int position) {
     // Step 4: the tip; the start window stays open below it.
     m_helpTipWindow = GameHelpMaskTips::create(HELP_TIP_FIRST + position, 0, -1, false);
     if (m_helpTipWindow) {
+        // The back key closes the tip alone; the mask goes with it.
+        m_helpTipWindow->setOnClosed([this](engine::Node*) {
+            m_helpTipWindow.reset();
+            closeHelpMask();
+        });
         TQWindowsManager::getInstance()->showWindowWithCloseOthers(m_helpTipWindow.get(), false,
                                                                    true);
         TQWindowsManager::getInstance()->setAllWindowsTouchable(true);
@@ -348,8 +353,16 @@ void GameStartShow::closeHelpMask() {
         m_helpMaskNode = nullptr;
     }
     if (m_helpTipWindow) {
+        m_helpTipWindow->setOnClosed(nullptr);
         m_helpTipWindow->closeWindow();
         m_helpTipWindow.reset();
+    }
+}
+
+GameStartShow::~GameStartShow() {
+    // The tip may outlive this window (its closing slide); it must not call back into it.
+    if (m_helpTipWindow) {
+        m_helpTipWindow->setOnClosed(nullptr);
     }
 }
 

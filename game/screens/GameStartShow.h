@@ -31,6 +31,7 @@ public:
 
     // Null when the layout is missing.
     static GameStartShow* create();
+    ~GameStartShow() override;
     bool init() override;
     void startAnim() override;
     void endAnim() override;

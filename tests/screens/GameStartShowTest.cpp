@@ -209,6 +209,20 @@ TEST_F(GameStartShowTest, FirstPresentationGivesOneBoosterOfCoinsOnceAndItsTutor
     EXPECT_FALSE(again->isHelpMaskShown());
 }
 
+TEST_F(GameStartShowTest, TheBackKeyOnTheBoosterTutorialTakesItsMaskDownWithTheTip) {
+    setWallet(0, 0, 5);
+    GameStartShow* window = openAt(12, false);
+    stepSeconds(0.8f);
+    ASSERT_EQ(TQWindowsManager::getInstance()->getWindowCount(), 2);
+    TQWindowsManager::getInstance()->closeWindow(); // the back key: the top window, the tip
+    finishClosing();
+    EXPECT_EQ(TQWindowsManager::getInstance()->getWindowCount(), 1) << "the start window stays";
+    EXPECT_FALSE(window->isHelpMaskShown());
+    // The boosters answer again: one tap selects.
+    tapBooster(window, 2);
+    EXPECT_TRUE(selected()[2]);
+}
+
 TEST_F(GameStartShowTest, ShowsTheLevelItsStarsAndItsLimit) {
     setWallet(0, 0, 5);
     loadLevel(28);
