@@ -3,7 +3,9 @@
 #include "Classes/TQWindowsManager.h"
 #include "Classes/Utils/UIUtils.h"
 #include "engine/platform/Clock.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/textures/Texture2D.h"
 #include "game/progress/CoinManager.h"
 #include "tests/screens/WindowFixture.h"
 
@@ -74,6 +76,13 @@ TEST_F(DailySignTest, FirstSignInPaysDayOneAndSavesTheStartTime) {
     EXPECT_TRUE(visible(window, 1, "SigningSprite"));
     EXPECT_FALSE(visible(window, 1, "SignedSprite"));
     EXPECT_TRUE(visible(window, 2, "UnsignSprite"));
+    // Today stands out from the days to come: it is the reward Collect gives.
+    const auto picture = [&](int day, const char* name) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(
+            UIUtils::seekNodeByName(child(window, "Day" + std::to_string(day) + "Panel"), name));
+        return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : std::string();
+    };
+    EXPECT_NE(picture(1, "SigningSprite"), picture(2, "UnsignSprite"));
 
     m_clock->setTime(kFirstStart + 600); // the player taps ten minutes later
     tapButton(window, "SignButton");

@@ -31,6 +31,20 @@ void icon(Canvas& c, const CatalogueEntry& e) {
     }
 }
 
+// icon_lit KIND: an icon on a golden glow inside a bright ring, for the one item of a row that
+// is on offer now (the day of the daily sign-in that Collect gives).
+void iconLit(Canvas& c, const CatalogueEntry& e) {
+    cairo_t* cr = c.cr();
+    const double s = std::min(c.width(), c.height());
+    const PathFn disc = [&](cairo_t* p) { cairo_arc(p, c.cx(), c.cy(), s * 0.4, 0, 2 * M_PI); };
+    glow(c, disc, static_cast<int>(s * 0.06), hex(0xffe46b), 0.9);
+    cairo_arc(cr, c.cx(), c.cy(), s * 0.42, 0, 2 * M_PI);
+    setColor(cr, hex(0xffffff));
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_stroke(cr);
+    drawIcon(c, arg(e, 0), c.cx(), c.cy(), s * 0.74);
+}
+
 // icon_from RECIPE VALUE [ARG]: another recipe's picture (drawn at its own size) fitted into the
 // frame.
 void iconFrom(Canvas& c, const CatalogueEntry& e) {
@@ -340,6 +354,7 @@ void medal(Canvas& c, const CatalogueEntry& e) {
 void registerHudRecipes() {
     auto& r = recipes();
     r["icon"] = icon;
+    r["icon_lit"] = iconLit;
     r["icon_from"] = iconFrom;
     r["tool_icon"] = toolIcon;
     r["digits"] = digits;
