@@ -164,4 +164,37 @@ TEST_F(TutorialLevels, FirstMoveMakesALineOnTheDealtBoard) {
     EXPECT_EQ(checked, 12 * 3);
 }
 
+// A later step is shown only when its move makes a line on the board that the earlier moves
+// and their refills left. The level files place its pieces where the first move's line, the
+// pieces falling after it and the cascades of the random refill do not reach, so the step
+// shows on (nearly) every deal: over these seeds it must show on each.
+TEST_F(TutorialLevels, SecondMoveMakesALineAfterTheFirstHasSettled) {
+    const auto steps = moveSteps();
+    int checked = 0;
+    for (std::size_t k = 0; k + 1 < steps.size(); ++k) {
+        const MoveStep& first = steps[k];
+        const MoveStep& second = steps[k + 1];
+        if (!first.first || second.level != first.level) {
+            continue;
+        }
+        for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+            SCOPED_TRACE(testing::Message() << "level " << first.level << " seed " << seed << ": "
+                                            << first.cell << " to " << first.target << ", then "
+                                            << second.cell << " to " << second.target);
+            play(first.level, seed);
+            m_logic->exChangeGems(first.cell, first.target);
+            settle();
+            if (!idle()) {
+                ADD_FAILURE() << "the board did not settle";
+                continue;
+            }
+            EXPECT_TRUE(m_logic->exchangeWouldBeTaken(second.cell, second.target))
+                << "the second move makes no line";
+        }
+        ++checked;
+    }
+    // Levels 1, 2, 3 and 5.
+    EXPECT_EQ(checked, 4);
+}
+
 } // namespace

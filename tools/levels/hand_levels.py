@@ -28,13 +28,21 @@ def hand_levels():
                  gems=gems_with({36: 1, 28: 1, 46: 1, 55: 2, 63: 2, 65: 2, 66: 2,
                                  10: 4, 19: 3, 27: 2, 37: 3, 45: 4, 47: 4}))
     # 2: collect two colours. Tutorial: 28 right makes an L (29, 30, 31 and 29, 38, 47) whose
-    # area gem falls onto 47; moved down onto 56 it lines up with 57 and 58.
+    # area gem falls onto 47; moved down onto 56 it lines up with 57 and 58. The pieces that
+    # fall down column 2 after it (11, 20), the one it swaps with (29) and those beside them
+    # (19, 27, 37, 46, 48) are given, so that no line they make takes the area gem away.
     L[2] = level(4, moves=20, stars=(1000, 2200, 3400), goals={0: 15, 1: 15}, blocks=full,
-                 gems=gems_with({28: 1, 30: 1, 31: 1, 38: 1, 47: 1, 57: 1, 58: 1}))
+                 gems=gems_with({28: 1, 30: 1, 31: 1, 38: 1, 47: 1, 57: 1, 58: 1,
+                                 29: 2, 19: 4, 27: 3, 37: 3, 11: 3, 20: 2, 46: 4, 48: 3}))
     # 3: floors in the middle. Tutorial: 49 left sends 48's piece into column 4 (31, 40, 49);
     # the piece that took 48 then goes down and 57's piece lines up in column 3 (30, 39, 48).
+    # The pieces that fall down column 4 after the first line (13, 22) and those beside 30, 39
+    # and 48 are given, so that no line they make takes those away.
     L[3] = level(4, moves=22, stars=(1500, 3000, 4500), goals={W_FLOOR: 9},
-                 gems=gems_with({48: 1, 31: 1, 40: 1, 49: 2, 30: 3, 39: 3, 57: 3}),
+                 gems=gems_with({48: 1, 31: 1, 40: 1, 49: 2, 30: 3, 39: 3, 57: 3,
+                                 12: 4, 13: 2, 20: 3, 21: 1, 22: 4, 23: 3, 29: 2, 32: 2, 38: 4, 41: 4,
+                                 47: 1, 50: 3,
+                                 58: 2}),
                  blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
@@ -66,10 +74,13 @@ G G G G G G G G G
     # it swapped with (22's) falls back onto 22, and the next step moves it down through the
     # gate, beside the stone 30, where it lines up with 40 and 49. 12, 21 and 31 keep that
     # piece out of any other line on its way; 14 and 15 fall into the broken stones' cells and
-    # 41, 42 lie under them, so nothing they line up reaches the gate.
+    # 41, 42 lie under them, so nothing they line up reaches the gate. The eight 2s low on the
+    # board make 2 one of the two most frequent colours, which the refill never deals, so the
+    # refill of 23 and 24 cannot line up with the 2 on 22.
     L[5] = level(5, moves=25, stars=(2000, 4000, 6000), goals={W_STONE: 9},
                  gems=gems_with({13: 1, 23: 1, 24: 1, 22: 2, 40: 2, 49: 2, 12: 3, 21: 4, 31: 3,
-                                 14: 4, 15: 5, 41: 3, 42: 1}), blocks=parse_grid("""
+                                 14: 4, 15: 5, 41: 3, 42: 1, 65: 2, 70: 2, 72: 2, 75: 2, 78: 2, 82: 2,
+                                 86: 2, 89: 2}), blocks=parse_grid("""
 G G G G G G G G G
 . . . . . . . . .
 . . . . . . . . .
