@@ -63,8 +63,8 @@ bool Animate::init(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_shownIndex = -1;
-    auto* sprite = dynamic_cast<Sprite*>(target);
-    m_originalFrame = sprite ? sprite->getSpriteFrame() : nullptr;
+    m_sprite = dynamic_cast<Sprite*>(target);
+    m_originalFrame = m_sprite ? m_sprite->getSpriteFrame() : nullptr;
 }
 
 void Animate::stop() {
@@ -74,11 +74,12 @@ void Animate::stop() {
         }
     }
     m_originalFrame = nullptr;
+    m_sprite = nullptr;
     ActionInterval::stop();
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(m_target);
+    Sprite* sprite = m_sprite;
     const auto& frames = m_animation->getFrames();
     if (!sprite || frames.empty()) {
         return;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Sprite;
+
 // A list of sprite frames shown one after another, each for `delayPerUnit` seconds, `loops`
 // times over.
 class Animation : public Ref {
@@ -58,6 +60,8 @@ public:
 private:
     RefPtr<Animation> m_animation;
     RefPtr<SpriteFrame> m_originalFrame;
+    // The target as a sprite, found once at the start (null when it is none or stopped).
+    Sprite* m_sprite = nullptr;
     int m_shownIndex = -1;
 };
 
