@@ -119,7 +119,8 @@ void GameUI::retry() {
 
 void GameUI::NextStage() {
     const int next = DataManager::getInstance()->getCurrentStage() + 1;
-    if (next >= DataManager::kLevelCount ||
+    // Levels run from 1 to kLevelCount: after the last one the world map.
+    if (next > DataManager::kLevelCount ||
         !DataManager::getInstance()->loadGameMap(GAMEMODE_LEVEL, next)) {
         returnHome();
         return;

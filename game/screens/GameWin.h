@@ -17,8 +17,9 @@ public:
     static constexpr int COINS_BY_STARS[4] = {0, 40, 70, 100};
     // Coins of a replay that earned no more stars than before, and the bonus on a difference.
     static constexpr int REPLAY_COINS = 10;
-    // From this stage on there is no next level.
-    static constexpr int LAST_STAGE = 199;
+    // The last level (levels run from 1): its win has no next level. (Counted from 0, the
+    // next button would hide on level 199 while level 200 is still to play.)
+    static constexpr int LAST_STAGE = 200;
 
     struct CoinReward {
         int coins = 0;

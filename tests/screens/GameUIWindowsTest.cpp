@@ -92,9 +92,18 @@ TEST_F(GameUIWindowsTest, NextStageOpensTheNextLevelsStartWindowAndNoneAfterTheL
     finishClosing();
     EXPECT_EQ(m_home.calls, 1);
 
+    // Level 199 goes on to the last level, 200; after 200 the world map.
     loadLevel(199);
     m_hud->NextStage();
+    EXPECT_EQ(DataManager::getInstance()->getCurrentStage(), 200);
+    openFromHud();
+    ASSERT_NE(dynamic_cast<GameStartShow*>(top()), nullptr);
+    tapButton(top(), "CloseButton");
+    finishClosing();
     EXPECT_EQ(m_home.calls, 2);
+    loadLevel(200);
+    m_hud->NextStage();
+    EXPECT_EQ(m_home.calls, 3);
     EXPECT_EQ(TQWindowsManager::getInstance()->getWindowCount(), 0);
 }
 

@@ -188,12 +188,12 @@ TEST_F(ResultWindowsTest, NextSetsTheAutoNextAndGoesHomeAfterClosing) {
 }
 
 TEST_F(ResultWindowsTest, LastLevelHasNoNextButton) {
-    for (int level : {198, 199}) {
+    for (int level : {199, 200}) {
         loadLevel(level);
         setProgress(level, std::vector<int>(level - 1, 1), std::vector<int>(level - 1, 1));
         PlaySession::begin();
         GameWin* window = openWin(100000);
-        EXPECT_EQ(child(window, "PlayButton")->isVisible(), level < 199) << level;
+        EXPECT_EQ(child(window, "PlayButton")->isVisible(), level < 200) << level;
         tapButton(window, "CloseButton");
         finishClosing();
     }
