@@ -16,7 +16,7 @@ constexpr unsigned int MAX_CATCH_UP_RUNS = 64;
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
     if (auto it = m_updateOf.find(target); it != m_updateOf.end()) {
         UpdateList::iterator entry = it->second;
-        entry->callback = std::move(callback);
+        replaceCallback(entry->callback, std::move(callback));
         if (entry->priority != priority) {
             entry->priority = priority;
             // The running frame keeps its order; the new place counts from the next one.
@@ -108,6 +108,15 @@ const Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, void* 
     return const_cast<Scheduler*>(this)->findTimer(hashOf(key), key, target);
 }
 
+void Scheduler::replaceCallback(Callback& slot, Callback callback) {
+    // During a frame the call-back replaced may be the one running: it is dropped after the
+    // frame, so the frame can call its entries' call-backs in place.
+    if (m_updating) {
+        m_replacedCallbacks.push_back(std::move(slot));
+    }
+    slot = std::move(callback);
+}
+
 Scheduler::TimerTarget& Scheduler::timerTarget(void* target) {
     TimerTarget& timers = m_timerTargets.obtain(target);
     timers.target = target;
@@ -118,7 +127,7 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
                          float delay, bool paused, const std::string& key) {
     const std::size_t keyHash = hashOf(key);
     if (TimerEntry* existing = findTimer(keyHash, key, target)) {
-        existing->callback = std::move(callback);
+        replaceCallback(existing->callback, std::move(callback));
         existing->interval = std::max(0.0f, interval);
         existing->repeat = repeat;
         existing->delay = std::max(0.0f, delay);
@@ -298,8 +307,7 @@ void Scheduler::fireTimer(TimerEntry& timer) {
         timer.delayDone = true;
         float since = static_cast<float>(timer.sinceLast);
         timer.sinceLast = timer.elapsed;
-        Callback callback = timer.callback;
-        callback(since);
+        timer.callback(since);
         if (timer.removed) {
             return;
         }
@@ -319,8 +327,7 @@ void Scheduler::fireTimer(TimerEntry& timer) {
         float since = static_cast<float>(timer.sinceLast);
         timer.sinceLast = 0;
         timer.elapsed = 0;
-        Callback callback = timer.callback;
-        callback(since);
+        timer.callback(since);
         if (!timer.removed && timer.repeat != REPEAT_FOREVER && timer.timesRun++ >= timer.repeat) {
             timer.removed = true;
         }
@@ -331,8 +338,7 @@ void Scheduler::fireTimer(TimerEntry& timer) {
         timer.elapsed = std::max(0.0, timer.elapsed - timer.interval);
         float since = static_cast<float>(timer.sinceLast - timer.elapsed);
         timer.sinceLast = timer.elapsed;
-        Callback callback = timer.callback;
-        callback(since);
+        timer.callback(since);
         if (timer.removed) {
             return;
         }
@@ -361,9 +367,7 @@ void Scheduler::update(float frameDt) {
     for (auto& [priority, list] : m_updates) {
         for (UpdateEntry& entry : list) {
             if (!entry.removed && !entry.paused && !entry.fresh) {
-                // Copy: the call-back may replace itself.
-                Callback callback = entry.callback;
-                callback(static_cast<float>(dt));
+                entry.callback(static_cast<float>(dt));
             }
         }
     }
@@ -387,6 +391,7 @@ void Scheduler::update(float frameDt) {
 
 void Scheduler::tidyAfterFrame() {
     Leftovers leftovers;
+    leftovers.swap(m_replacedCallbacks);
     for (UpdateList::iterator entry : m_freshUpdates) {
         entry->fresh = false;
     }

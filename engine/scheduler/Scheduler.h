@@ -98,6 +98,8 @@ private:
     TimerEntry* findTimer(std::size_t keyHash, const std::string& key, void* target);
     const TimerEntry* findTimer(const std::string& key, void* target) const;
     TimerTarget& timerTarget(void* target);
+    // Gives an entry its new call-back; see m_replacedCallbacks.
+    void replaceCallback(Callback& slot, Callback callback);
     // Frees the target's removed timers now, or after the frame when one is running.
     void settle(TimerTarget& timers);
     void tidyTimers(TimerTarget& timers, Leftovers& leftovers);
@@ -122,6 +124,8 @@ private:
     // Timers by target; the frame visits targets in the order they were first scheduled.
     TargetTable<void*, TimerTarget> m_timerTargets;
     std::vector<void*> m_touchedTargets; // targets to tidy after the frame
+    // Call-backs replaced during the frame (one may be running), dropped after it.
+    Leftovers m_replacedCallbacks;
 
     bool m_updating = false;
     std::uint64_t m_nextOrder = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,23 @@ TEST_F(SchedulerTest, CallBackMayUnscheduleItselfAndScheduleAnother) {
     step(3);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 3);
+}
+
+// Re-scheduling the running call-back's own key gives the next runs the new call-back; the
+// running one finishes with its own captures (the sanitizer build sees a freed one).
+TEST_F(SchedulerTest, CallBackMayReplaceItselfWhileRunning) {
+    Node* node = addNode();
+    std::vector<std::string> runs;
+    auto label = std::make_shared<std::string>("first");
+    node->schedule(
+        [node, &runs, label](float) {
+            node->schedule([&runs](float) { runs.push_back("second"); }, 0.0f, "step");
+            runs.push_back(*label);
+        },
+        0.0f, "step");
+    label.reset();
+    step(3);
+    EXPECT_EQ(runs, (std::vector<std::string>{"first", "second", "second"}));
 }
 
 TEST_F(SchedulerTest, PerFrameUpdateRunsOnlyWhileInTheScene) {
