@@ -49,12 +49,13 @@ BlockObject::~BlockObject() {
 }
 
 void BlockObject::bindMasks(board::BoardMasks* masks, int cell) {
-    m_holding.bind(masks ? &masks->holding : nullptr, cell);
-    m_topMoving.bind(masks ? &masks->topMoving : nullptr, cell);
-    m_topMovedNow.bind(masks ? &masks->topMovedNow : nullptr, cell);
-    m_topProtectedNow.bind(masks ? &masks->topProtectedNow : nullptr, cell);
-    m_topHitNow.bind(masks ? &masks->topHitNow : nullptr, cell);
-    m_midHitNow.bind(masks ? &masks->midHitNow : nullptr, cell);
+    using board::BoardMasks;
+    m_holding.bind(masks, &BoardMasks::holding, cell);
+    m_topMoving.bind(masks, &BoardMasks::topMoving, cell);
+    m_topMovedNow.bind(masks, &BoardMasks::topMovedNow, cell);
+    m_topProtectedNow.bind(masks, &BoardMasks::topProtectedNow, cell);
+    m_topHitNow.bind(masks, &BoardMasks::topHitNow, cell);
+    m_midHitNow.bind(masks, &BoardMasks::midHitNow, cell);
 }
 
 // -- fields

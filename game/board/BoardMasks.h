@@ -75,6 +75,10 @@ public:
         m_cell = cell;
         tell();
     }
+    // The same with the mask `field` of `masks`; no board (null) stops it.
+    void bind(BoardMasks* masks, CellBits BoardMasks::*field, int cell) {
+        bind(masks ? &(masks->*field) : nullptr, cell);
+    }
 
 private:
     void tell() {

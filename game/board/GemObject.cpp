@@ -51,12 +51,13 @@ GemObject::~GemObject() {
 // -- set-up
 
 void GemObject::bindMasks(board::BoardMasks* masks, int cell) {
-    m_moving.bind(masks ? &masks->moving : nullptr, cell);
-    m_busy.bind(masks ? &masks->busy : nullptr, cell);
-    m_beeTarget.bind(masks ? &masks->beeTarget : nullptr, cell);
-    m_justCreated.bind(masks ? &masks->justCreated : nullptr, cell);
-    m_needCheck.bind(masks ? &masks->needCheck : nullptr, cell);
-    m_preBomb.bind(masks ? &masks->preBomb : nullptr, cell);
+    using board::BoardMasks;
+    m_moving.bind(masks, &BoardMasks::moving, cell);
+    m_busy.bind(masks, &BoardMasks::busy, cell);
+    m_beeTarget.bind(masks, &BoardMasks::beeTarget, cell);
+    m_justCreated.bind(masks, &BoardMasks::justCreated, cell);
+    m_needCheck.bind(masks, &BoardMasks::needCheck, cell);
+    m_preBomb.bind(masks, &BoardMasks::preBomb, cell);
 }
 
 void GemObject::setGemLayer(engine::Node* gemLayer, engine::Node* boardFxLayer) {
