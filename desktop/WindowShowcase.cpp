@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "game/app/AppDelegate.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/progress/CoinManager.h"
@@ -69,7 +70,7 @@ bool WindowShowcase::init(const std::string& window, int level) {
     }
     m_window = window;
     // The game's search paths, as start-up sets them.
-    for (const char* path : {"ccs", "sounds", "game/world", "game", "game/en"}) {
+    for (const char* path : AppDelegate::SEARCH_PATHS) {
         engine::FileUtils::getInstance()->addSearchPath(path);
     }
     DataManager* data = DataManager::getInstance();

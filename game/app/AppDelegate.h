@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -15,6 +18,10 @@ public:
     // The search paths appended to the file system's list at start-up, in order.
     static constexpr const char* SEARCH_PATHS[] = {"ccs", "sounds", "game/world", "game",
                                                    "game/en"};
+    // The same as a list, as the file system's setSearchPaths takes it.
+    static std::vector<std::string> searchPaths() {
+        return std::vector<std::string>(std::begin(SEARCH_PATHS), std::end(SEARCH_PATHS));
+    }
     // The host's share picture path is kept under this key of the plain store.
     static constexpr const char* SHARE_IMAGE_KEY = "share_img_path";
     static constexpr float DESIGN_WIDTH = 720;

@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/app/AppDelegate.h"
 #include "game/board/GameBase.h"
 #include "game/board/GameLogic.h"
 #include "game/board/ReplayPlayer.h"
@@ -213,7 +214,7 @@ protected:
         ReplayTest::SetUp();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(M3_ASSET_DIR);
-        files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en"});
+        files->setSearchPaths(AppDelegate::searchPaths());
         files->setWritablePath(m_save.path());
         engine::KeyValueStore::getInstance()->setDataDirectory(m_save.path());
         DataManager::getInstance()->loadGameData();

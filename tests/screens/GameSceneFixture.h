@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AutoSceneSize.h"
 #include "game/board/GameLogic.h"
 #include "game/progress/DataManager.h"
@@ -24,7 +25,7 @@ protected:
         AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(M3_ASSET_DIR);
-        files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en"});
+        files->setSearchPaths(AppDelegate::searchPaths());
         engine::setAudioBackend(nullptr);
         engine::KeyValueStore::getInstance()->setDataDirectory(m_dir.path());
         DataManager::getInstance()->loadGameData();

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AutoSceneSize.h"
 #include "game/board/GameBase.h"
 #include "game/progress/CoinManager.h"
@@ -27,7 +28,7 @@ void WindowFixture::SetUp() {
     AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(M3_ASSET_DIR);
-    files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en"});
+    files->setSearchPaths(AppDelegate::searchPaths());
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/Gems.plist");
     engine::setAudioBackend(nullptr);
 

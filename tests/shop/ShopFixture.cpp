@@ -15,6 +15,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AutoSceneSize.h"
 #include "game/progress/CoinBuyScene.h"
 #include "game/progress/CoinManager.h"
@@ -32,7 +33,7 @@ void ShopFixture::SetUp() {
     AutoSceneSize::getInstance()->setVirtualScreenWidth(720);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(M3_ASSET_DIR);
-    files->setSearchPaths({"ccs", "sounds", "game/world", "game", "game/en"});
+    files->setSearchPaths(AppDelegate::searchPaths());
     engine::setAudioBackend(nullptr);
     restart();
 

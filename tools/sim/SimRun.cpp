@@ -7,6 +7,7 @@
 #include "engine/storage/FileOps.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AutoSceneSize.h"
 #include "game/board/GameBase.h"
 #include "game/board/LevelFile.h"
@@ -90,7 +91,7 @@ bool HeadlessGame::open(const std::string& assetsDir, bool verbose, std::string&
     files->setResourceRoot(assetsDir);
     files->setWritablePath(m_dataDir);
     // The game's search paths and the board's sheets, as start-up and the game scene set them.
-    for (const char* path : {"ccs", "sounds", "game/world", "game", "game/en"}) {
+    for (const char* path : AppDelegate::SEARCH_PATHS) {
         files->addSearchPath(path);
     }
     for (const char* sheet : {"plist/Gems.plist", "plist/NewGems.plist", "plist/Blocks.plist"}) {
