@@ -66,17 +66,18 @@ std::uint32_t premultipliedColor(const SoftTint& t) {
 
 } // namespace
 
-SoftImage premultipliedImage(const std::uint32_t* argb, int width, int height, int pitch) {
+namespace {
+// A width × height picture premultiplied from the straight ARGB that `pixelAt(x, y)` reads.
+template <class PixelAt> SoftImage premultiplied(int width, int height, PixelAt pixelAt) {
     SoftImage image;
     image.width = std::max(0, width);
     image.height = std::max(0, height);
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     bool opaque = true;
     for (int y = 0; y < image.height; ++y) {
-        const std::uint32_t* src = argb + static_cast<std::ptrdiff_t>(y) * pitch;
         std::uint32_t* dst = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
         for (int x = 0; x < image.width; ++x) {
-            std::uint32_t p = src[x], a = p >> 24;
+            std::uint32_t p = pixelAt(x, y), a = p >> 24;
             opaque = opaque && a == 255;
             dst[x] = a << 24 | (scale(p, a) & 0x00FFFFFFu);
         }
@@ -84,27 +85,22 @@ SoftImage premultipliedImage(const std::uint32_t* argb, int width, int height, i
     image.opaque = opaque;
     return image;
 }
+} // namespace
+
+SoftImage premultipliedImage(const std::uint32_t* argb, int width, int height, int pitch) {
+    return premultiplied(width, height, [argb, pitch](int x, int y) {
+        return argb[static_cast<std::ptrdiff_t>(y) * pitch + x];
+    });
+}
 
 SoftImage premultipliedImageFromBytes(const std::uint8_t* bytes, int width, int height,
                                       int pitchBytes, int channels) {
-    SoftImage image;
-    image.width = std::max(0, width);
-    image.height = std::max(0, height);
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    bool opaque = true;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* src = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes;
-        std::uint32_t* dst = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
-        for (int x = 0; x < image.width; ++x, src += channels) {
-            std::uint32_t a = channels == 4 ? src[3] : 255u;
-            std::uint32_t p =
-                a << 24 | std::uint32_t{src[0]} << 16 | std::uint32_t{src[1]} << 8 | src[2];
-            opaque = opaque && a == 255;
-            dst[x] = a << 24 | (scale(p, a) & 0x00FFFFFFu);
-        }
-    }
-    image.opaque = opaque;
-    return image;
+    return premultiplied(width, height, [bytes, pitchBytes, channels](int x, int y) {
+        const std::uint8_t* src = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes +
+                                  static_cast<std::ptrdiff_t>(x) * channels;
+        std::uint32_t a = channels == 4 ? src[3] : 255u;
+        return a << 24 | std::uint32_t{src[0]} << 16 | std::uint32_t{src[1]} << 8 | src[2];
+    });
 }
 
 SoftImage resampledImage(const SoftImage& image, const PixelRect& source, int width, int height) {
