@@ -3,13 +3,16 @@
 #include "engine/base/Geometry.h"
 
 // The design resolution and the layout metrics every screen reads. Start-up fixes the design
-// width once with `setVirtualScreenWidth`; the height follows the window's aspect ratio.
+// width once with `setVirtualScreenWidth`; the height follows the window's aspect ratio, never
+// shorter than 9:16 (a wider window shows the 9:16 design with bands at the sides).
 class AutoSceneSize {
 public:
     static AutoSceneSize* getInstance();
 
     // Recomputes every field from the frame's pixel size and sets the design resolution
-    // (width, height) with the exact-fit policy.
+    // (width, height) with the exact-fit policy. `pixelScale` is the scale the design is drawn
+    // at: the frame's width over `width`, or its height over the design height when the frame
+    // is relatively wider than 9:16.
     void setVirtualScreenWidth(float width);
 
     // Layout files are drawn for a height of 1400; this maps one of their y values onto

@@ -34,9 +34,13 @@ TEST_P(AutoSceneSizeTest, MetricsFollowTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, AutoSceneSizeTest,
+                         // Relatively wider than 9:16 (3:4, square, landscape): the 9:16
+                         // design at the frame's height, with bands at the sides.
                          ::testing::Values(FrameCase{1080, 1920, 1.5f, 1280, 0.98462f, 73.85f},
-                                           FrameCase{1536, 2048, 2.1333333f, 960, 0.73846f, 55.38f},
-                                           FrameCase{720, 1600, 1.0f, 1600, 1.0f, 75.0f}),
+                                           FrameCase{720, 1600, 1.0f, 1600, 1.0f, 75.0f},
+                                           FrameCase{1536, 2048, 1.6f, 1280, 0.98462f, 73.85f},
+                                           FrameCase{1280, 1280, 1.0f, 1280, 0.98462f, 73.85f},
+                                           FrameCase{1280, 720, 0.5625f, 1280, 0.98462f, 73.85f}),
                          [](const auto& testInfo) {
                              return "Frame" +
                                     std::to_string(static_cast<int>(testInfo.param.frameWidth)) +

@@ -33,7 +33,9 @@ TEST(FrameSize, TheGalleryFollowsEverySize) {
     handler(Size(450, 900));
     EXPECT_EQ(Director::getInstance()->getFrameSize(), Size(450, 900));
     EXPECT_EQ(Director::getInstance()->getDesignResolutionSize(), Size(720, 1440));
-    EXPECT_FLOAT_EQ(AutoSceneSize::getInstance()->screenHeight, 1440);
+    // Also wider than 9:16, where the game keeps 9:16: the gallery fills the window.
+    handler(Size(360, 420));
+    EXPECT_EQ(Director::getInstance()->getDesignResolutionSize(), Size(720, 840));
 }
 
 } // namespace
