@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/DesignViewport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::sdl {
 
@@ -13,8 +14,10 @@ void DesignViewport::set(const Size& design, const Size& pixels) {
         return;
     }
     m_scale = std::min(pixels.width / design.width, pixels.height / design.height);
-    m_offset = Vec2((pixels.width - design.width * m_scale) * 0.5f,
-                    (pixels.height - design.height * m_scale) * 0.5f);
+    // Centred to a whole pixel: at half a pixel every picture's edge fell between pixels, and
+    // the pieces of a picture drawn in parts (panels) showed seams.
+    m_offset = Vec2(std::floor((pixels.width - design.width * m_scale) * 0.5f),
+                    std::floor((pixels.height - design.height * m_scale) * 0.5f));
 }
 
 Rect DesignViewport::pixelArea() const {

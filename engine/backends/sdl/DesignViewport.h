@@ -6,7 +6,8 @@ namespace engine::sdl {
 
 // Maps design space (origin bottom-left, y up) onto the window's pixels (origin top-left,
 // y down) with one scale for both axes, so nothing is ever stretched. When the design aspect
-// differs from the window's, the picture is centred and the rest of the window stays empty.
+// differs from the window's, the picture is centred (to a whole pixel) and the rest of the
+// window stays empty.
 class DesignViewport {
 public:
     DesignViewport() = default;

@@ -54,7 +54,9 @@ TEST(DesignViewport, OtherAspectsAreCentredNotStretched) {
     EXPECT_FLOAT_EQ(view.scale(), 1000.0f / 1280.0f);
     Rect area = view.pixelArea();
     EXPECT_NEAR(area.size.width, 562.5f, 1e-3f);
-    EXPECT_NEAR(area.origin.x, (1000 - 562.5f) / 2, 1e-3f);
+    // Centred on a whole pixel (218.75 down to 218), so picture edges stay on pixel edges.
+    EXPECT_FLOAT_EQ(area.origin.x, 218);
+    EXPECT_FLOAT_EQ(area.origin.y, 0);
     EXPECT_FLOAT_EQ(area.size.height, 1000);
     // A design square stays square in pixels.
     Vec2 a = view.toPixel(Vec2(100, 100)), b = view.toPixel(Vec2(200, 200));
