@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/base/LinePool.h"
 #include "engine/base/Ref.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
@@ -14,6 +16,13 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    // A frame steps every running action: each lies on cache lines of its own. A delete
+    // passes the size of the action's own class (the destructor is virtual).
+    static void* operator new(std::size_t bytes) { return LinePool::allocate(bytes); }
+    static void operator delete(void* action, std::size_t bytes) {
+        LinePool::release(action, bytes);
+    }
 
     virtual void startWithTarget(Node* target);
     virtual void stop();

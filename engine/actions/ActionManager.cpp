@@ -7,10 +7,31 @@
 
 namespace engine {
 
+// The flags take the two low bits of an action's address.
+static_assert(alignof(Action) >= 4);
+
+ActionManager::Entry::Entry(Action* action, ActionInterval* repeated, bool paused)
+    : action(action), stepped(repeated ? repeated : action),
+      m_repeated(reinterpret_cast<std::uintptr_t>(repeated) | (paused ? PAUSED : 0)) {}
+
 ActionManager::TargetActions* ActionManager::actionsOf(const Node* target) const {
     // The table is keyed by the mutable pointer the actions were added with.
     auto* table = const_cast<TargetTable<Node*, TargetActions>*>(&m_targets);
     return table->find(const_cast<Node*>(target));
+}
+
+template <class Fn> void ActionManager::forEachEntryOf(const Node* target, Fn fn) {
+    if (TargetActions* actions = actionsOf(target)) {
+        for (Entry& entry : actions->actions) {
+            fn(entry);
+        }
+    }
+    // Empty outside frames; a frame adds a few.
+    for (Pending& pending : m_pending) {
+        if (pending.target == target) {
+            fn(pending.entry);
+        }
+    }
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -21,23 +42,22 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     // The target lives at least as long as its actions.
     target->retain();
     action->startWithTarget(target);
-    TargetActions& actions = m_targets.obtain(target);
-    actions.target = target;
     ++m_running;
     ActionInterval* repeated =
         action->repeatsForever() ? static_cast<RepeatForever*>(action)->getInnerAction() : nullptr;
-    const Entry entry{action, repeated, repeated ? repeated : action, paused, false};
+    const Entry entry(action, repeated, paused);
     if (m_updating) {
-        actions.pending.push_back(entry);
-        settle(actions);
-    } else {
-        actions.actions.push_back(entry);
+        m_pending.push_back(Pending{target, entry});
+        return;
     }
+    TargetActions& actions = m_targets.obtain(target);
+    actions.target = target;
+    actions.actions.push_back(entry);
 }
 
 void ActionManager::markRemoved(Entry& entry) {
-    if (!entry.removed) {
-        entry.removed = true;
+    if (!entry.removed()) {
+        entry.setRemoved();
         --m_running;
         // A stopped action lets go of its target, so a running sequence sees it and ends.
         entry.action->stop();
@@ -45,115 +65,103 @@ void ActionManager::markRemoved(Entry& entry) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    // An action runs on the target it was last started with.
-    TargetActions* actions = action ? actionsOf(action->getOriginalTarget()) : nullptr;
-    if (!actions) {
+    if (!action) {
         return;
     }
-    forEachEntry(*actions, [&](Entry& entry) {
+    // An action runs on the target it was last started with.
+    Node* target = action->getOriginalTarget();
+    forEachEntryOf(target, [&](Entry& entry) {
         if (entry.action == action) {
             markRemoved(entry);
         }
     });
-    settle(*actions);
+    if (TargetActions* actions = actionsOf(target)) {
+        settle(*actions);
+    }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    TargetActions* actions = actionsOf(target);
-    if (!actions) {
-        return;
-    }
     bool found = false;
-    forEachEntry(*actions, [&](Entry& entry) {
-        if (!found && !entry.removed && entry.action->getTag() == tag) {
+    forEachEntryOf(target, [&](Entry& entry) {
+        if (!found && !entry.removed() && entry.action->getTag() == tag) {
             markRemoved(entry);
             found = true;
         }
     });
-    if (found) {
+    TargetActions* actions = actionsOf(target);
+    if (found && actions) {
         settle(*actions);
     }
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    forEachEntryOf(target, [&](Entry& entry) {
+        if (entry.action->getTag() == tag) {
+            markRemoved(entry);
+        }
+    });
     if (TargetActions* actions = actionsOf(target)) {
-        forEachEntry(*actions, [&](Entry& entry) {
-            if (entry.action->getTag() == tag) {
-                markRemoved(entry);
-            }
-        });
         settle(*actions);
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    forEachEntryOf(target, [&](Entry& entry) { markRemoved(entry); });
     if (TargetActions* actions = actionsOf(target)) {
-        forEachEntry(*actions, [&](Entry& entry) { markRemoved(entry); });
         settle(*actions);
     }
 }
 
 void ActionManager::removeAllActions() {
     m_targets.forEachInOrder([&](TargetActions& actions) {
-        forEachEntry(actions, [&](Entry& entry) { markRemoved(entry); });
+        for (Entry& entry : actions.actions) {
+            markRemoved(entry);
+        }
         settle(actions);
     });
+    for (Pending& pending : m_pending) {
+        markRemoved(pending.entry);
+    }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (const TargetActions* actions = actionsOf(target)) {
-        for (const Entry& entry : actions->actions) {
-            if (!entry.removed && entry.action->getTag() == tag) {
-                return entry.action;
-            }
+    Action* found = nullptr;
+    const_cast<ActionManager*>(this)->forEachEntryOf(target, [&](const Entry& entry) {
+        if (!found && !entry.removed() && entry.action->getTag() == tag) {
+            found = entry.action;
         }
-        for (const Entry& entry : actions->pending) {
-            if (!entry.removed && entry.action->getTag() == tag) {
-                return entry.action;
-            }
-        }
-    }
-    return nullptr;
+    });
+    return found;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     std::size_t count = 0;
-    if (const TargetActions* actions = actionsOf(target)) {
-        for (const Entry& entry : actions->actions) {
-            count += entry.removed ? 0 : 1;
-        }
-        for (const Entry& entry : actions->pending) {
-            count += entry.removed ? 0 : 1;
-        }
-    }
+    const_cast<ActionManager*>(this)->forEachEntryOf(
+        target, [&](const Entry& entry) { count += entry.removed() ? 0 : 1; });
     return count;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (TargetActions* actions = actionsOf(target)) {
-        forEachEntry(*actions, [](Entry& entry) { entry.paused = true; });
-    }
+    forEachEntryOf(target, [](Entry& entry) { entry.setPaused(true); });
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (TargetActions* actions = actionsOf(target)) {
-        forEachEntry(*actions, [](Entry& entry) { entry.paused = false; });
-    }
+    forEachEntryOf(target, [](Entry& entry) { entry.setPaused(false); });
 }
 
 void ActionManager::update(float dt) {
     m_updating = true;
-    // A target's running entries do not move until the frame ends: additions wait in
-    // `pending` and removals only mark.
+    // No target's entries move until the frame ends: additions wait in `m_pending` and
+    // removals only mark.
     m_targets.forEachInOrder(
         [&](TargetActions& actions) {
             for (Entry *entry = actions.actions.begin(), *end = actions.actions.end(); entry != end;
                  ++entry) {
-                if (entry->removed || entry->paused) {
+                if (entry->skipped()) {
                     continue;
                 }
                 Action* action = entry->action;
-                if (ActionInterval* repeated = entry->repeated) {
+                if (ActionInterval* repeated = entry->repeated()) {
                     // RepeatForever's step, without reading the repeat until its inner action
                     // ends. Never done: only a call-back can end it, by removing it.
                     float left = repeated->step(dt);
@@ -166,11 +174,11 @@ void ActionManager::update(float dt) {
                     entry->stepped = ActionInterval::lastStepped();
                     // The step may have removed this entry (a call-back stopping its own
                     // action).
-                    if (!entry->removed && action->isDone()) {
+                    if (!entry->removed() && action->isDone()) {
                         markRemoved(*entry);
                     }
                 }
-                if (entry->removed) {
+                if (entry->removed()) {
                     settle(actions);
                 }
             }
@@ -181,20 +189,31 @@ void ActionManager::update(float dt) {
         [](TargetActions & later) __attribute__((always_inline)) {
             __builtin_prefetch(later.target);
             for (const Entry& entry : later.actions) {
-                // Two lines each: the objects are not aligned to lines.
-                const char* action =
-                    reinterpret_cast<const char*>(entry.repeated ? entry.repeated : entry.action);
-                const char* stepped = reinterpret_cast<const char*>(entry.stepped);
-                __builtin_prefetch(action);
-                __builtin_prefetch(action + 64);
-                __builtin_prefetch(stepped);
-                __builtin_prefetch(stepped + 64);
+                // One line each: a step reads its action's first line (see LinePool.h).
+                const Action* repeated = entry.repeated();
+                __builtin_prefetch(repeated ? repeated : entry.action);
+                __builtin_prefetch(entry.stepped);
             }
         });
     m_updating = false;
+    settleFrame();
+}
+
+void ActionManager::settleFrame() {
+    std::vector<Released> released;
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    for (const Pending& added : pending) {
+        if (added.entry.removed()) {
+            released.push_back(Released{added.entry.action, added.target});
+            continue;
+        }
+        TargetActions& actions = m_targets.obtain(added.target);
+        actions.target = added.target;
+        actions.actions.push_back(added.entry);
+    }
     std::vector<Node*> touched;
     touched.swap(m_touched);
-    std::vector<Released> released;
     for (Node* target : touched) {
         tidy(*actionsOf(target), released);
     }
@@ -215,19 +234,12 @@ void ActionManager::settle(TargetActions& actions) {
 }
 
 void ActionManager::tidy(TargetActions& actions, std::vector<Released>& released) {
-    auto takeRemoved = [&](const Entry& entry) {
-        if (entry.removed) {
+    actions.actions.eraseIf([&](const Entry& entry) {
+        if (entry.removed()) {
             released.push_back(Released{entry.action, actions.target});
         }
-        return entry.removed;
-    };
-    actions.actions.eraseIf(takeRemoved);
-    for (const Entry& entry : actions.pending) {
-        if (!takeRemoved(entry)) {
-            actions.actions.push_back(entry);
-        }
-    }
-    actions.pending.clear();
+        return entry.removed();
+    });
     actions.touched = false;
     if (actions.actions.empty()) {
         m_targets.erase(actions.target);

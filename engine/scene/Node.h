@@ -2,8 +2,10 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/LinePool.h"
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +22,11 @@ class Renderer;
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    // A frame's actions set the fields at the node's front: each node (up to four lines) lies
+    // on cache lines of its own. A delete passes the size of the node's own class.
+    static void* operator new(std::size_t bytes) { return LinePool::allocate(bytes); }
+    static void operator delete(void* node, std::size_t bytes) { LinePool::release(node, bytes); }
 
     Node();
     static Node* create();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/LinePool.h"
 #include "engine/base/TargetTable.h"
 
 #include <cstdint>
@@ -84,12 +85,14 @@ private:
         std::string key;
         Callback callback;
     };
+    // On the line pool: a frame reads each target's first timer within one line.
+    using TimerList = std::vector<TimerEntry, LineAllocator<TimerEntry>>;
     // The timers of one target, in the order they were scheduled.
     struct TimerTarget {
         void* target = nullptr;
-        std::vector<TimerEntry> timers;
-        std::vector<TimerEntry> pending; // scheduled during the running frame
-        bool touched = false;            // listed in m_touchedTargets
+        TimerList timers;
+        TimerList pending;    // scheduled during the running frame
+        bool touched = false; // listed in m_touchedTargets
     };
     // Call-backs a tidy-up takes out of the lists. They are dropped only once the lists are
     // whole again, because dropping one may release a node that calls back in here.
