@@ -13,11 +13,15 @@ float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
-// Rounds half away from zero, as std::lround does, without the library call: v + 0.5 is exact
-// in double for any float in range.
+// Rounds half up, in float and without branches: a fade steps every frame. v + 0.5f is exact
+// for v >= 0.5; below that only the float just under 0.5 would round up to 1, hence the test
+// (the same byte as the sum in double, for every float from 0 to 255). NaN gives 0.
 std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
-    double v = std::clamp(static_cast<double>(lerp(a, b, t)), 0.0, 255.0);
-    return static_cast<std::uint8_t>(v + 0.5);
+    float v = lerp(a, b, t);
+    v = v > 0.0f ? v : 0.0f;
+    v = v < 255.0f ? v : 255.0f;
+    const int rounded = static_cast<int>(v + 0.5f);
+    return static_cast<std::uint8_t>(v < 0.5f ? 0 : rounded);
 }
 
 template <class T, class... Args> T* make(Args&&... args) {

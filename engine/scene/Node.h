@@ -119,7 +119,10 @@ public:
     void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
     void updateDisplayedOpacity(std::uint8_t parentOpacity) {
-        m_displayedOpacity = static_cast<std::uint8_t>(m_opacity * parentOpacity / 255);
+        // Most parents do not cascade (255): no multiply on a fade's every step.
+        m_displayedOpacity = parentOpacity == 255
+                                 ? m_opacity
+                                 : static_cast<std::uint8_t>(m_opacity * parentOpacity / 255);
         if (m_cascadeOpacity) {
             cascadeOpacity();
         }
