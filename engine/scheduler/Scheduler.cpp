@@ -373,18 +373,23 @@ void Scheduler::update(float frameDt) {
     }
     // Targets added meanwhile go to the order's end with pending timers only, and a target's
     // running timers do not move until the frame ends.
-    m_timerTargets.forEachInOrder([&](TimerTarget& timers) {
-        for (TimerEntry *timer = timers.timers.data(), *end = timer + timers.timers.size();
-             timer != end; ++timer) {
-            if (timer->removed || timer->paused) {
-                continue;
+    m_timerTargets.forEachInOrder(
+        [&](TimerTarget& timers) {
+            for (TimerEntry *timer = timers.timers.data(), *end = timer + timers.timers.size();
+                 timer != end; ++timer) {
+                if (timer->removed || timer->paused) {
+                    continue;
+                }
+                runTimer(*timer, dt);
+                if (timer->removed) {
+                    settle(timers);
+                }
             }
-            runTimer(*timer, dt);
-            if (timer->removed) {
-                settle(timers);
-            }
-        }
-    });
+        },
+        // Asks for a later target's first timer early (inlined by force: a call that only
+        // prefetches counts as free of effects, and the compiler would drop it).
+        [](TimerTarget & later)
+            __attribute__((always_inline)) { __builtin_prefetch(later.timers.data()); });
     m_updating = false;
     tidyAfterFrame();
 }
