@@ -66,6 +66,10 @@ std::size_t classOf(std::size_t bytes) {
 
 } // namespace
 
+bool pooling() {
+    return M3_LINE_POOL_ON != 0;
+}
+
 void* allocate(std::size_t bytes) {
     const std::size_t sizeClass = classOf(bytes);
     if (sizeClass >= CLASSES) {

@@ -16,6 +16,8 @@ namespace LinePool {
 
 void* allocate(std::size_t bytes);
 void release(void* slot, std::size_t bytes);
+// False in sanitizer builds, where every object comes from the general allocator.
+bool pooling();
 
 } // namespace LinePool
 

@@ -1,4 +1,6 @@
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/SceneFixture.h"
@@ -267,6 +269,37 @@ TEST_F(ActionTimingTest, TargetOrderHoldsWhenMostNodesStopAndOneStartsAgain) {
     }
     expected.push_back(5);
     EXPECT_EQ(calls, expected);
+}
+
+// Actions added by a call-back wait apart until the frame ends; in that frame they are still
+// found, counted, paused and stopped like the node's others.
+TEST_F(ActionTimingTest, ActionAddedDuringAFrameCanBeFoundPausedAndStoppedInIt) {
+    Node* runner = addNode();
+    Node* fresh = addNode(); // no action yet: its first ones come from the call-back
+    Node* paused = addNode();
+    std::size_t countedInFrame = 0;
+    bool foundInFrame = false;
+    runner->runAction(CallFunc::create([&] {
+        fresh->runAction(MoveBy::create(1, {60, 0}))->setTag(7);
+        fresh->runAction(RotateBy::create(1, 60));
+        countedInFrame = fresh->getNumberOfRunningActions();
+        foundInFrame = fresh->getActionByTag(7) != nullptr;
+        fresh->stopActionByTag(7);
+        paused->runAction(ScaleTo::create(1, 2));
+        Director::getInstance()->getActionManager()->pauseTarget(paused);
+    }));
+    step();
+    EXPECT_EQ(countedInFrame, 2u);
+    EXPECT_TRUE(foundInFrame);
+    EXPECT_EQ(fresh->getActionByTag(7), nullptr);
+    EXPECT_EQ(fresh->getNumberOfRunningActions(), 1u);
+    step();
+    EXPECT_FLOAT_EQ(fresh->getPositionX(), 0);
+    EXPECT_NEAR(fresh->getRotation(), 1, 1e-3);
+    EXPECT_FLOAT_EQ(paused->getScale(), 1);
+    Director::getInstance()->getActionManager()->resumeTarget(paused);
+    step();
+    EXPECT_GT(paused->getScale(), 1);
 }
 
 TEST_F(ActionTimingTest, CallBackStoppingAnotherNodeStopsItInTheSameFrame) {
