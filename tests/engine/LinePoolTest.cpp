@@ -1,6 +1,6 @@
+#include "engine/base/LinePool.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/LinePool.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
