@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace engine {
@@ -99,11 +100,13 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) {
+    // From the back: the children added last (effects, falling pieces) are the ones most often
+    // taken out again, and there the erase moves the fewest.
+    auto it = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (it == m_children.rend()) {
         return;
     }
-    m_children.erase(it);
+    m_children.erase(std::next(it).base());
     detachChild(child, cleanup);
 }
 
