@@ -46,7 +46,6 @@ private:
         bool skipped() const { return (m_repeated & FLAGS) != 0; }
         bool removed() const { return (m_repeated & REMOVED) != 0; }
         void setRemoved() { m_repeated |= REMOVED; }
-        bool paused() const { return (m_repeated & PAUSED) != 0; }
         void setPaused(bool paused) {
             m_repeated = paused ? m_repeated | PAUSED : m_repeated & ~PAUSED;
         }
@@ -79,6 +78,7 @@ private:
         SmallVector<Entry, 4> actions; // most nodes run a few: kept in the record itself
         bool touched = false;          // listed in m_touched
     };
+    static_assert(sizeof(TargetActions) <= 128, "a frame reads each record whole: two lines");
     // An action added during the running frame, kept apart so that no target's entries move
     // while the frame steps them; it joins its target's after the frame.
     struct Pending {
