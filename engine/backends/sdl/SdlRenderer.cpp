@@ -82,6 +82,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     ++m_frame;
     m_drawCalls = 0;
     m_clips.clear();
+    m_clearColor = clearColor;
     if (m_soft) {
         softBeginFrame(clearColor);
         return;
@@ -100,6 +101,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 void SdlRenderer::endFrame() {
     flush();
     m_clips.clear();
+    coverBands();
     if (m_soft) {
         softEndFrame();
     } else {
@@ -107,6 +109,39 @@ void SdlRenderer::endFrame() {
     }
     m_lastDrawCalls = m_drawCalls;
     m_text->endFrame(m_frame);
+}
+
+void SdlRenderer::coverBands() {
+    const Rect area = m_viewport.pixelArea();
+    const int width = static_cast<int>(m_viewport.pixelSize().width);
+    const int height = static_cast<int>(m_viewport.pixelSize().height);
+    const int x0 = static_cast<int>(std::lround(area.origin.x));
+    const int x1 = static_cast<int>(std::lround(area.origin.x + area.size.width));
+    const int y0 = static_cast<int>(std::lround(area.origin.y));
+    const int y1 = static_cast<int>(std::lround(area.origin.y + area.size.height));
+    const PixelRect bands[] = {
+        {0, 0, x0, height}, {x1, 0, width, height}, {x0, 0, x1, y0}, {x0, y1, x1, height}};
+    const Color4B& c = m_clearColor;
+    if (m_soft) {
+        if (m_canvas.attached()) {
+            const std::uint32_t argb =
+                std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+            for (const auto& band : bands) {
+                m_canvas.fill(band, argb);
+            }
+        }
+        return;
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    for (const auto& band : bands) {
+        if (!band.empty()) {
+            const SDL_Rect rect{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
+            SDL_RenderFillRect(m_renderer, &rect);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::flush() {

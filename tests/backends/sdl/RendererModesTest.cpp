@@ -49,11 +49,12 @@ struct Canvas {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
-    explicit Canvas(SdlRenderer::Mode mode) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+    // A window `width` pixels wide showing the SIZE-square design centred.
+    explicit Canvas(SdlRenderer::Mode mode, int width = SIZE) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
         renderer = std::make_unique<SdlRenderer>(sdl, mode);
-        renderer->setViewport(engine::Size(SIZE, SIZE), engine::Size(SIZE, SIZE));
+        renderer->setViewport(engine::Size(SIZE, SIZE), engine::Size(width, SIZE));
     }
     ~Canvas() {
         renderer.reset();
@@ -153,5 +154,41 @@ TEST(RendererModesTest, OpaquePicturesStillFadeWithTheirOpacity) {
         SCOPED_TRACE(canvas.renderer->compositing() ? "compositor" : "SDL_Renderer calls");
         EXPECT_NEAR(static_cast<int>(canvas.pixel(40, 80) & 0xFF), 128, 2);
         EXPECT_EQ(canvas.pixel(120, 80) & 0xFFFFFF, 0xFFFFFFu);
+    }
+}
+
+// A window wider than the design shows empty bands at its sides: what is drawn beyond the
+// design's edges (a board sliding in from the left) does not show in them, in either mode.
+TEST(RendererModesTest, NothingDrawnBeyondTheDesignShowsInTheBands) {
+    testing_support::TempDir dir;
+    std::string path = writePicture(dir.file("disc.png"));
+    for (SdlRenderer::Mode mode :
+         {SdlRenderer::Mode::COMPOSITOR, SdlRenderer::Mode::SDL_RENDERER}) {
+        SCOPED_TRACE(mode == SdlRenderer::Mode::COMPOSITOR ? "compositor" : "SDL_Renderer calls");
+        Canvas canvas(mode, 2 * SIZE); // bands of SIZE / 2 on each side
+        engine::TextureHandle picture = canvas.renderer->loadTexture(path);
+        ASSERT_TRUE(picture.valid());
+        canvas.renderer->beginFrame(Color4B(20, 30, 40, 255));
+        // Across the left edge, across the right one, and a bar wider than the design.
+        const Color4B white(255, 255, 255, 255);
+        canvas.renderer->drawSprite(sprite(picture, Vec2(0, 80), 32, 0, white));
+        canvas.renderer->drawSprite(sprite(picture, Vec2(SIZE, 80), 32, 0.3f, white));
+        canvas.renderer->drawPolygon({{-40, 150}, {200, 150}, {200, 200}, {-40, 200}},
+                                     Color4B(255, 0, 0, 255));
+        canvas.renderer->endFrame();
+        SDL_RenderFlush(canvas.sdl);
+        const std::uint32_t background = 0x141E28u;
+        const int band = SIZE / 2;
+        int inBands = 0, inDesign = 0;
+        for (int y = 0; y < SIZE; ++y) {
+            for (int x = 0; x < 2 * SIZE; ++x) {
+                const bool isBand = x < band || x >= band + SIZE;
+                const bool drawn = (canvas.pixel(x, y) & 0xFFFFFF) != background;
+                inBands += isBand && drawn ? 1 : 0;
+                inDesign += !isBand && drawn ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inBands, 0);
+        EXPECT_GT(inDesign, 1000) << "the shapes still show inside the design";
     }
 }
