@@ -92,19 +92,35 @@ bool SdlRenderer::softUpright(const Paint& paint, const ClipPolygon& q, const SD
     auto fits = [](float a, float b) { return std::fabs(a - b) < 0.75f; };
     auto whole = [](float f) { return static_cast<int>(std::lround(f)); };
     SoftTint tint(color.r, color.g, color.b, color.a);
-    int width = whole(dw), height = whole(dh);
+    // The pixels whose centres the quad covers, as polygons and sized copies take them (an
+    // edge at .5 covers the pixel after it): pieces that meet, such as a nine-slice's rows
+    // drawn by different paths, share no pixel and leave none between them.
+    UprightQuad edges;
+    edges.left = bl.x;
+    edges.top = tl.y;
+    edges.width = dw;
+    edges.height = dh;
+    const PixelRect pixels = coveredPixels(edges);
+    const int width = pixels.x1 - pixels.x0, height = pixels.y1 - pixels.y0;
+    // The first pixel read is the one under the first covered pixel (half a pixel before the
+    // quad's corner when the corner is on a half; a half up, so the picture's first row stays
+    // in), so the picture does not move with the covered pixels.
+    const float intoX = static_cast<float>(pixels.x0) - bl.x;
+    const float intoY = static_cast<float>(pixels.y0) - tl.y;
+    auto first = [](float f) { return static_cast<int>(std::floor(f + 0.5f)); };
     if (fits(dw, sw) && fits(dh, sh)) {
-        int sx = whole(ubl.x), sy = whole(utl.y);
-        m_canvas.blit(*paint.image, PixelRect{sx, sy, sx + width, sy + height}, whole(bl.x),
-                      whole(tl.y), tint);
+        int sx = first(ubl.x + intoX), sy = first(utl.y + intoY);
+        m_canvas.blit(*paint.image, PixelRect{sx, sy, sx + width, sy + height}, pixels.x0,
+                      pixels.y0, tint);
     } else if (paint.atSize) {
         PixelRect source{whole(ubl.x), whole(utl.y), whole(ubr.x), whole(ubl.y)};
         const SoftImage* copy = resampledAt(*paint.atSize, *paint.image, source, width, height);
-        m_canvas.blit(*copy, PixelRect{0, 0, width, height}, whole(bl.x), whole(tl.y), tint);
+        m_canvas.blit(*copy, PixelRect{0, 0, width, height}, pixels.x0, pixels.y0, tint);
     } else if (const SoftImage* atScale = windowScaled(paint, sw, sh, dw, dh)) {
-        int sx = whole(ubl.x * m_viewport.scale()), sy = whole(utl.y * m_viewport.scale());
-        m_canvas.blit(*atScale, PixelRect{sx, sy, sx + width, sy + height}, whole(bl.x),
-                      whole(tl.y), tint);
+        int sx = first(ubl.x * m_viewport.scale() + intoX);
+        int sy = first(utl.y * m_viewport.scale() + intoY);
+        m_canvas.blit(*atScale, PixelRect{sx, sy, sx + width, sy + height}, pixels.x0, pixels.y0,
+                      tint);
     } else {
         // Corners kept to 1/64 pixel, so a sprite at rest meets its copy again next frame.
         constexpr float LIMIT = 16384;

@@ -192,3 +192,35 @@ TEST(RendererModesTest, NothingDrawnBeyondTheDesignShowsInTheBands) {
         EXPECT_GT(inDesign, 1000) << "the shapes still show inside the design";
     }
 }
+
+// Pictures that meet at an edge on a half pixel, one drawn at its own size (copied row by row)
+// and one stretched (filled), leave no pixel row between them: both take the pixels whose
+// centres they cover. A nine-slice's rows meet so (a window panel at scale 0.5625).
+TEST(RendererModesTest, PicturesMeetingOnAHalfPixelLeaveNoRowBetween) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("solid.png");
+    SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(solid, nullptr, 0xFFE0C020u);
+    IMG_SavePNG(solid, path.c_str());
+    SDL_FreeSurface(solid);
+
+    Canvas canvas(SdlRenderer::Mode::COMPOSITOR);
+    engine::TextureHandle picture = canvas.renderer->loadTexture(path);
+    ASSERT_TRUE(picture.valid());
+    auto box = [&](float bottom, float top) {
+        SpriteDraw d;
+        d.texture = picture;
+        d.source = Rect(0, 0, 64, 64);
+        d.color = Color4B(255, 255, 255, 255);
+        d.corners = {Vec2(40, bottom), Vec2(104, bottom), Vec2(104, top), Vec2(40, top)};
+        return d;
+    };
+    canvas.renderer->beginFrame(Color4B(20, 30, 40, 255));
+    canvas.renderer->drawSprite(box(80.5f, 150.0f)); // stretched: 69.5 units tall
+    canvas.renderer->drawSprite(box(16.5f, 80.5f));  // at its own size, below
+    canvas.renderer->endFrame();
+    SDL_RenderFlush(canvas.sdl);
+    for (int y = 11; y < 143; ++y) {
+        EXPECT_EQ(canvas.pixel(72, y) & 0xFFFFFF, 0xE0C020u) << "row " << y;
+    }
+}
