@@ -74,6 +74,7 @@ void SdlRenderer::setViewport(const Size& designSize, const Size& pixels) {
     }
     flush();
     m_viewport.set(designSize, pixels);
+    applyClip();
 }
 
 // -- frame ------------------------------------------------------------------------------------
@@ -82,9 +83,9 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     ++m_frame;
     m_drawCalls = 0;
     m_clips.clear();
-    m_clearColor = clearColor;
     if (m_soft) {
         softBeginFrame(clearColor);
+        applyClip();
         return;
     }
     m_batchTexture = nullptr;
@@ -96,12 +97,12 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     SDL_RenderClear(m_renderer);
     // Untextured geometry blends with the draw blend mode.
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    applyClip();
 }
 
 void SdlRenderer::endFrame() {
     flush();
     m_clips.clear();
-    coverBands();
     if (m_soft) {
         softEndFrame();
     } else {
@@ -109,39 +110,6 @@ void SdlRenderer::endFrame() {
     }
     m_lastDrawCalls = m_drawCalls;
     m_text->endFrame(m_frame);
-}
-
-void SdlRenderer::coverBands() {
-    const Rect area = m_viewport.pixelArea();
-    const int width = static_cast<int>(m_viewport.pixelSize().width);
-    const int height = static_cast<int>(m_viewport.pixelSize().height);
-    const int x0 = static_cast<int>(std::lround(area.origin.x));
-    const int x1 = static_cast<int>(std::lround(area.origin.x + area.size.width));
-    const int y0 = static_cast<int>(std::lround(area.origin.y));
-    const int y1 = static_cast<int>(std::lround(area.origin.y + area.size.height));
-    const PixelRect bands[] = {
-        {0, 0, x0, height}, {x1, 0, width, height}, {x0, 0, x1, y0}, {x0, y1, x1, height}};
-    const Color4B& c = m_clearColor;
-    if (m_soft) {
-        if (m_canvas.attached()) {
-            const std::uint32_t argb =
-                std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-            for (const auto& band : bands) {
-                m_canvas.fill(band, argb);
-            }
-        }
-        return;
-    }
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    for (const auto& band : bands) {
-        if (!band.empty()) {
-            const SDL_Rect rect{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
-            SDL_RenderFillRect(m_renderer, &rect);
-        }
-    }
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::flush() {
@@ -454,29 +422,27 @@ void SdlRenderer::endClip() {
 }
 
 void SdlRenderer::applyClip() {
-    if (m_soft) {
-        if (m_clips.empty() || !m_clips.back().rectangle) {
-            m_canvas.setScissor(nullptr);
-            return;
-        }
-        const Rect& r = m_clips.back().rect;
-        PixelRect rect{
+    // Never beyond the design area: the bands beside a design narrower than the window stay
+    // empty (a board sliding in does not show in them). Within it, the innermost clip when it
+    // is one rectangle; other shapes are cut out of the geometry itself.
+    auto pixels = [](const Rect& r) {
+        return PixelRect{
             static_cast<int>(std::lround(r.getMinX())), static_cast<int>(std::lround(r.getMinY())),
             static_cast<int>(std::lround(r.getMaxX())), static_cast<int>(std::lround(r.getMaxY()))};
+    };
+    PixelRect rect = pixels(m_viewport.pixelArea());
+    if (!m_clips.empty() && m_clips.back().rectangle) {
+        const PixelRect clip = pixels(m_clips.back().rect);
+        rect = PixelRect{std::max(rect.x0, clip.x0), std::max(rect.y0, clip.y0),
+                         std::min(rect.x1, clip.x1), std::min(rect.y1, clip.y1)};
+    }
+    if (m_soft) {
         m_canvas.setScissor(&rect);
         return;
     }
-    if (m_clips.empty() || !m_clips.back().rectangle) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        return;
-    }
-    const Rect& r = m_clips.back().rect;
-    int x0 = static_cast<int>(std::lround(r.getMinX()));
-    int y0 = static_cast<int>(std::lround(r.getMinY()));
-    int x1 = static_cast<int>(std::lround(r.getMaxX()));
-    int y1 = static_cast<int>(std::lround(r.getMaxY()));
-    SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    SDL_RenderSetClipRect(m_renderer, &rect);
+    SDL_Rect sdlRect{rect.x0, rect.y0, std::max(1, rect.x1 - rect.x0),
+                     std::max(1, rect.y1 - rect.y0)};
+    SDL_RenderSetClipRect(m_renderer, &sdlRect);
 }
 
 } // namespace engine::sdl

@@ -120,9 +120,6 @@ private:
     void appendFan(const Paint& paint, const ClipPolygon& polygon, const SDL_Color& color);
     void flush();
     void applyClip();
-    // Paints the window outside the design area with the frame's clear colour again: what was
-    // drawn beyond the design's sides (a board sliding in) never shows in the bands.
-    void coverBands();
     // A picture read and converted, not yet a texture: what a worker thread makes.
     struct DecodedImage {
         std::string path;
@@ -163,7 +160,6 @@ private:
     SDL_Renderer* m_renderer;
     bool m_soft; // drawn by our compositor
     DesignViewport m_viewport;
-    Color4B m_clearColor;
     std::unique_ptr<SdlTextCache> m_text;
 
     std::vector<Slot> m_slots; // index = handle id - 1

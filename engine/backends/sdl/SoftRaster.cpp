@@ -196,13 +196,6 @@ void SoftCanvas::clear(std::uint32_t argb) {
     }
 }
 
-void SoftCanvas::fill(const PixelRect& rect, std::uint32_t argb) {
-    const int x0 = std::max(rect.x0, 0), x1 = std::min(rect.x1, m_width);
-    for (int y = std::max(rect.y0, 0); y < std::min(rect.y1, m_height) && x0 < x1; ++y) {
-        std::fill(row(y) + x0, row(y) + x1, argb);
-    }
-}
-
 void SoftCanvas::blit(const SoftImage& image, const PixelRect& source, int x, int y,
                       const SoftTint& tint) {
     if (tint.a == 0) {

@@ -115,8 +115,6 @@ public:
 
     // Every pixel of the frame to one colour (straight ARGB), the scissor ignored.
     void clear(std::uint32_t argb);
-    // The pixels of `rect` inside the frame to one colour, the scissor ignored.
-    void fill(const PixelRect& rect, std::uint32_t argb);
 
     // The image's `source` rectangle unscaled at (x, y), tinted, blended over the frame.
     void blit(const SoftImage& image, const PixelRect& source, int x, int y, const SoftTint& tint);
