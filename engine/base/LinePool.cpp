@@ -1,20 +1,11 @@
 #include "engine/base/LinePool.h"
 
+#include "engine/base/Sanitizers.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define M3_LINE_POOL_ON 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define M3_LINE_POOL_ON 0
-#endif
-#endif
-#ifndef M3_LINE_POOL_ON
-#define M3_LINE_POOL_ON 1
-#endif
 
 namespace engine::LinePool {
 
@@ -61,13 +52,13 @@ char* newSlab() {
 
 // The size class of `bytes` (lines less one), or CLASSES when the pool does not serve it.
 std::size_t classOf(std::size_t bytes) {
-    return M3_LINE_POOL_ON && bytes > 0 ? (bytes + LINE - 1) / LINE - 1 : CLASSES;
+    return !M3_ADDRESS_SANITIZER && bytes > 0 ? (bytes + LINE - 1) / LINE - 1 : CLASSES;
 }
 
 } // namespace
 
 bool pooling() {
-    return M3_LINE_POOL_ON != 0;
+    return M3_ADDRESS_SANITIZER == 0;
 }
 
 void* allocate(std::size_t bytes) {

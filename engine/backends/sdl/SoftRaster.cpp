@@ -1,20 +1,14 @@
 #include "engine/backends/sdl/SoftRaster.h"
 
 #include "engine/backends/sdl/SoftKernels.h"
+#include "engine/base/Sanitizers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 // Under the address sanitizer every buffer stays on its heap, where it is checked.
-#if defined(__SANITIZE_ADDRESS__)
-#define M3_CHECKED_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define M3_CHECKED_HEAP 1
-#endif
-#endif
-#if defined(__unix__) && !defined(M3_CHECKED_HEAP)
+#if defined(__unix__) && !M3_ADDRESS_SANITIZER
 #include <sys/mman.h>
 #define M3_PAGED_PIXELS 1
 #endif
